@@ -47,8 +47,8 @@ namespace {
 BenchDataOptions HistoryOf(qint64 journalRows)
 {
     BenchDataOptions o = ReceiptsAndSalesOf(journalRows);
-    o.customers = 10000;
-    o.postedReturns = 100;
+    o.customers = Sized(10000, 100);
+    o.postedReturns = Sized(100, 2);
     return o;
 }
 
@@ -93,7 +93,7 @@ Figures Measure(qint64 journalRows, int runs)
     const QDate day = d.lastDay.addDays(1);
     RawBaseline raw(QSqlDatabase::database(QString::fromLatin1(kMainConnection)).databaseName());
     UseBenchCache(raw);
-    MeasurePages(d, raw, std::max(3, runs / 4));
+    MeasurePages(d, raw, std::max(Sized(3, 1), runs / 4));
     QList<double> deletion, baseline;
     for (int i = 0; i < runs; ++i) {
         const Sale s = MakeBenchSale(d, rng, day, 20);
@@ -143,7 +143,7 @@ int Main(int argc, char** argv)
                 b.deletionMs / b.baselineMs);
     std::printf("large / small deletion: %.2f (target at most 1.5)\n\n", b.deletionMs / a.deletionMs);
     for (qint64 rows : ledgers)
-        MeasureLedgerLists(QStringLiteral("kh"), rows, std::max(3, runs / 2), [](const QString& from, const QString& to) {
+        MeasureLedgerLists(QStringLiteral("kh"), rows, std::max(Sized(3, 1), runs / 2), [](const QString& from, const QString& to) {
             const CustomerAccountsFilter f{QDate::fromString(from, Qt::ISODate), QDate::fromString(to, Qt::ISODate), {}};
             return QList<BenchList>{{"balances", {CustomerBalancesSql(f)}}};
         });

@@ -37,7 +37,7 @@ namespace {
 BenchDataOptions HistoryOf(qint64 journalRows)
 {
     BenchDataOptions o = ReceiptsAndSalesOf(journalRows);
-    o.postedReturns = 100;
+    o.postedReturns = Sized(100, 2);
     return o;
 }
 

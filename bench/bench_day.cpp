@@ -44,8 +44,8 @@ Ratios Measure(int documents, int lines)
 {
     BenchDatabase db;
     BenchDataOptions o;
-    o.bulkReceipts = 450;
-    o.postedReceipts = 50;
+    o.bulkReceipts = Sized(450, 10);
+    o.postedReceipts = Sized(50, 2);
     const BenchData d = GenerateBenchData(o);
     const QString date = d.lastDay.addDays(1).toString(QStringLiteral("yyyy-MM-dd"));
     QRandomGenerator rng(5);

@@ -23,6 +23,7 @@
 
 #include <QCoreApplication>
 #include <QSqlDatabase>
+#include <algorithm>
 #include <cstdio>
 
 #include "statistics/engine/namespace.h"
@@ -105,7 +106,7 @@ int Main(int argc, char** argv)
     std::fprintf(stderr, "history of %lld journal rows:\n", (long long)journal);
     const BenchData d = GenerateBenchData(o, true);
     const int documents = o.bulkReceipts + o.postedReceipts + o.bulkSales + o.postedSales;
-    AddOtherKinds(d, documents / 20);
+    AddOtherKinds(d, std::max(1, documents / 20));
     CurrentOperatorName = QStringLiteral("admin");
 
     // The kinds' selects as the window reads them, in turn into one query,

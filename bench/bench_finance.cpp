@@ -47,6 +47,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QSqlDatabase>
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <cstdlib>
@@ -60,7 +61,11 @@ using namespace finance;
 
 namespace {
 
-constexpr int kCustomers = 10000;
+// 10,000 customers (fewer in a smoke run).
+int Customers()
+{
+    return Sized(10000, 100);
+}
 const QString kFewLater = QStringLiteral("200010");  // 10 rows after the back date
 const QString kManyLater = QStringLiteral("200011"); // 10,000 rows after it
 const QString kBackDate = QStringLiteral("2022-12-31");
@@ -78,7 +83,7 @@ void Generate(qint64 rows)
             "with recursive n(i) as (select 2 union all select i+1 from n where i<?) "
             "insert into kzm_khxx (kh_sn, kh_name, kh_jm, kh_lwje, kh_default, kh_pl, kh_forbid) "
             "select printf('%06d', 100000+i), '客户'||i, 'KH'||i, 0, 0, 0, 0 from n"),
-                {kCustomers});
+                {Customers()});
         ExecSql(QStringLiteral("insert into kzm_khxx (kh_sn, kh_name, kh_jm, kh_lwje, kh_default, kh_pl, kh_forbid) "
                                "values (?, '十行客户', 'SH', 0, 0, 0, 0), (?, '万行客户', 'WH', 0, 0, 0, 0)"),
                 {kFewLater, kManyLater});
@@ -93,14 +98,14 @@ void Generate(qint64 rows)
             "case i%10 when 0 then 'YS' when 5 then 'SK' else 'XS' end, "
             "case i%10 when 0 then '增加应收款' when 5 then '收款' else '商品销售单' end, '', "
             "case when i%10=5 then -1 else 1 end, date('2023-01-01', '+'||(i*1095/?)||' days'), 'B'||i from n"),
-                {rows, kCustomers, rows});
+                {rows, Customers(), rows});
         ExecSql(QStringLiteral(
             "with recursive n(i) as (select 1 union all select i+1 from n where i<?) "
             "insert into kzm_ysyfk (k_ghskh, a_name, u_sn, k_fkfs, k_sfje, k_yhje, k_qcje, k_ljje, k_yfje, k_type, "
             "k_djlx, k_djtxt, k_note, k_flag, k_rq, gl_djh) "
             "select case when i<=10 then ? else ? end, 'admin', '100001', '', 0, 0, 0, 0, 3, 'kh', 'XS', '商品销售单', "
             "'', 1, date('2023-01-01', '+'||(i%1000)||' days'), 'L'||i from n"),
-                {10010, kFewLater, kManyLater});
+                {Sized(10010, 30), kFewLater, kManyLater});
         ExecSql(QStringLiteral(
             "update kzm_ysyfk set k_ljje=r.b from (select id, sum(k_qcje+k_yfje-k_sfje) over "
             "(partition by k_ghskh order by k_rq, id) as b from kzm_ysyfk) r where kzm_ysyfk.id=r.id"));
@@ -112,7 +117,7 @@ void Generate(qint64 rows)
             "a_name) select date('2023-01-01', '+'||(i*1095/?)||' days'), 'B'||i, '商品销售', "
             "case when i%4=0 then -(i%300) else i%500 end, '张三', '客户'||(i%?), printf('%06d', 100001+i%?), "
             "'', case i%3 when 0 then '现金' when 1 then '工行帐号' else '建行帐号' end, '', 'admin' from n"),
-                {rows, rows, kCustomers, kCustomers});
+                {rows, rows, Customers(), Customers()});
         ExecSql(QStringLiteral("update kzm_yhzh set yh_zje=coalesce((select sum(xj_je) from kzm_xjyh "
                                "where xj_kmmc=kzm_yhzh.yh_name), 0)"));
     });
@@ -239,7 +244,11 @@ void Queries(qint64 rows, int runs)
                     l.target);
 }
 
-constexpr int kOpenSales = 1000;
+// 1,000 open sales a customer (fewer in a smoke run).
+int OpenSales()
+{
+    return Sized(1000, 5);
+}
 
 // Customers 300000 + k (k = 0 … count−1), each owing 1,000 open sales of 10
 // (one ledger row of their total).
@@ -249,19 +258,19 @@ void GenerateOpenSales(int count)
         ExecSql(QStringLiteral("with recursive n(i) as (select 0 union all select i+1 from n where i<?-1) "
                                "insert into kzm_khxx (kh_sn, kh_name, kh_jm, kh_lwje, kh_default, kh_pl, kh_forbid) "
                                "select printf('%06d', 300000+i), '分摊客户'||i, 'FT'||i, ?, 0, 0, 0 from n"),
-                {count, Money(10 * kOpenSales)});
+                {count, Money(10 * OpenSales())});
         ExecSql(QStringLiteral("with recursive n(i) as (select 0 union all select i+1 from n where i<?-1) "
                                "insert into kzm_lsxsd (gl_djh, kh_sn, ck_sn, ls_xsrq, ls_yfje, ls_sfje, ls_yhje, u_sn, "
                                "ls_note, a_name, ls_qk) select printf('XS25%04d%06d', i/?, i%?), "
                                "printf('%06d', 300000+i/?), '100001', '2025-12-01', 10, 0, 0, '100001', '欠款', "
                                "'admin', 1 from n"),
-                {count * kOpenSales, kOpenSales, kOpenSales, kOpenSales});
+                {count * OpenSales(), OpenSales(), OpenSales(), OpenSales()});
         ExecSql(QStringLiteral("with recursive n(i) as (select 0 union all select i+1 from n where i<?-1) "
                                "insert into kzm_ysyfk (k_ghskh, a_name, u_sn, k_fkfs, k_sfje, k_yhje, k_qcje, k_ljje, "
                                "k_yfje, k_type, k_djlx, k_djtxt, k_note, k_flag, k_rq, gl_djh) select "
                                "printf('%06d', 300000+i), 'admin', '100001', '', 0, 0, 0, ?, ?, 'kh', 'XS', "
                                "'商品销售单', '', 1, '2025-12-01', 'OPEN'||i from n"),
-                {count, Money(10 * kOpenSales), Money(10 * kOpenSales)});
+                {count, Money(10 * OpenSales()), Money(10 * OpenSales())});
     });
     ExecSql(QStringLiteral("analyze"));
 }
@@ -272,7 +281,7 @@ QList<RawBaseline::Statement> RawSpread(const QString& customer, int k)
     const QString no = QStringLiteral("KFRAW%1").arg(k);
     const QString date = QStringLiteral("2026-01-02");
     QList<RawBaseline::Statement> out;
-    for (int i = 0; i < kOpenSales; ++i) {
+    for (int i = 0; i < OpenSales(); ++i) {
         const QString sale = QStringLiteral("XS25%1%2").arg(k, 4, 10, QLatin1Char('0')).arg(i, 6, 10, QLatin1Char('0'));
         out.append({QStringLiteral("update kzm_lsxsd set ls_sfje=round(coalesce(ls_sfje, 0)+?, 4), ls_note=? "
                                    "where gl_djh=?"),
@@ -311,15 +320,15 @@ void SpreadReceipts(int runs)
         QElapsedTimer c;
         c.start();
         const auto posted = sales::PostCustomerReceipt(
-            ctx, {customer, QString(), QStringLiteral("2026-01-02"), Money(10 * kOpenSales), Shortfall::None,
+            ctx, {customer, QString(), QStringLiteral("2026-01-02"), Money(10 * OpenSales()), Shortfall::None,
                   QStringLiteral("现金"), QStringLiteral("100001"), QStringLiteral("100001"), QString()});
         if (!posted) throw DbError(posted.refusal(), {});
-        if (posted->credited.size() != kOpenSales) throw DbError(QStringLiteral("not every sale was credited"), {});
+        if (posted->credited.size() != OpenSales()) throw DbError(QStringLiteral("not every sale was credited"), {});
         ours << c.nsecsElapsed() / 1e6;
         bare << raw.run(RawSpread(QStringLiteral("%1").arg(300000 + 2 * i + 1), 2 * i + 1));
         raw.checkpoint();
     }
-    std::printf("receipt spread over %d open sales: %.2f ms, raw %.2f ms: %.2f (target at most 3)\n", kOpenSales,
+    std::printf("receipt spread over %d open sales: %.2f ms, raw %.2f ms: %.2f (target at most 3)\n", OpenSales(),
                 Median(ours), Median(bare), Median(ours) / Median(bare));
 }
 
@@ -328,54 +337,62 @@ void SpreadReceipts(int runs)
 // 100,000 sales, 20,000 customer returns, 60,000 purchase receipts, 20,000
 // purchase returns, 1,000,000 movement journal rows, expenses and income of
 // 30 types, asset movements, receipts, payments, stock, supplier balances.
+// The numbers 1 to `count` as the rows of n(i) (a thousandth of them in a
+// smoke run).
+QString Numbers(int count)
+{
+    return QStringLiteral("with recursive n(i) as (select 1 union all select i+1 from n where i<%1) ")
+        .arg(Sized(count, std::max(1, count / 1000)));
+}
+
 void GenerateReportBooks()
 {
     RunInTransaction([&] {
         const QString days = QStringLiteral("date('2023-01-01', '+'||(i%1095)||' days')");
-        ExecSql(QStringLiteral("with recursive n(i) as (select 1 union all select i+1 from n where i<100000) "
-                               "insert into kzm_lsxsd (gl_djh, kh_sn, ck_sn, u_sn, ls_xsrq, ls_yfje, ls_sfje, ls_note, "
+        ExecSql(Numbers(100000) +
+                               QStringLiteral("insert into kzm_lsxsd (gl_djh, kh_sn, ck_sn, u_sn, ls_xsrq, ls_yfje, ls_sfje, ls_note, "
                                "a_name) select 'XS'||i, printf('%06d', 100001+i%10000), '100001', '100001', ") +
                 days + QStringLiteral(", 10+i%90, case when i%3=0 then 0 else 10+i%90 end, '', 'admin' from n"));
-        ExecSql(QStringLiteral("with recursive n(i) as (select 1 union all select i+1 from n where i<20000) "
-                               "insert into kzm_xsthd (gl_djh, kh_sn, ck_sn, u_sn, th_xsrq, th_yfje, th_sfje, th_note, "
+        ExecSql(Numbers(20000) +
+                               QStringLiteral("insert into kzm_xsthd (gl_djh, kh_sn, ck_sn, u_sn, th_xsrq, th_yfje, th_sfje, th_note, "
                                "a_name) select 'XT'||i, printf('%06d', 100001+i%10000), '100001', '100001', ") +
                 days + QStringLiteral(", -(1+i%20), -(1+i%20), '', 'admin' from n"));
-        ExecSql(QStringLiteral("with recursive n(i) as (select 1 union all select i+1 from n where i<1000) "
-                               "insert into kzm_ghsxx (ghs_sn, ghs_name, ghs_jm, ghs_lwje, ghs_default, ghs_pl, "
+        ExecSql(Numbers(1000) +
+                               QStringLiteral("insert into kzm_ghsxx (ghs_sn, ghs_name, ghs_jm, ghs_lwje, ghs_default, ghs_pl, "
                                "ghs_forbid) select printf('%06d', 300000+i), '供货商'||i, 'GHS'||i, "
                                "case when i%4=0 then 0 else i%700 end, 0, 0, 0 from n"));
-        ExecSql(QStringLiteral("with recursive n(i) as (select 1 union all select i+1 from n where i<60000) "
-                               "insert into kzm_jhd (j_sn, ghs_sn, ck_sn, j_jhrq, j_yfje, j_sfje, u_sn, j_note, a_name) "
+        ExecSql(Numbers(60000) +
+                               QStringLiteral("insert into kzm_jhd (j_sn, ghs_sn, ck_sn, j_jhrq, j_yfje, j_sfje, u_sn, j_note, a_name) "
                                "select 'JH'||i, printf('%06d', 300001+i%1000), '100001', ") +
                 days + QStringLiteral(", 50+i%200, case when i%4=0 then 0 else 50+i%200 end, '100001', '', 'admin' "
                                       "from n"));
-        ExecSql(QStringLiteral("with recursive n(i) as (select 1 union all select i+1 from n where i<20000) "
-                               "insert into kzm_thd (gl_djh, ghs_sn, ck_sn, th_thrq, th_yfje, th_sfje, u_sn, th_note, "
+        ExecSql(Numbers(20000) +
+                               QStringLiteral("insert into kzm_thd (gl_djh, ghs_sn, ck_sn, th_thrq, th_yfje, th_sfje, u_sn, th_note, "
                                "a_name) select 'CT'||i, printf('%06d', 300001+i%1000), '100001', ") +
                 days + QStringLiteral(", -(1+i%30), -(1+i%30), '100001', '', 'admin' from n"));
-        ExecSql(QStringLiteral("with recursive n(i) as (select 1 union all select i+1 from n where i<1000000) "
-                               "insert into kzm_goodslist (gl_flag, gl_djh, gl_kdrq, g_sn, gl_sl, gl_zje, gl_lr) "
+        ExecSql(Numbers(1000000) +
+                               QStringLiteral("insert into kzm_goodslist (gl_flag, gl_djh, gl_kdrq, g_sn, gl_sl, gl_zje, gl_lr) "
                                "select case i%5 when 0 then 'jh' when 1 then 'xt' else 'xs' end, 'G'||(i/5), ") +
                 days + QStringLiteral(", printf('%08d', 10010001+i%2000), 1+i%4, 5+i%40, 1+i%7 from n"));
-        ExecSql(QStringLiteral("with recursive n(i) as (select 1 union all select i+1 from n where i<20000) "
-                               "insert into kzm_yyfy (fy_rq, fy_lx, fy_je, u_sn, fy_note, a_name, fy_sc) select ") +
+        ExecSql(Numbers(20000) +
+                               QStringLiteral("insert into kzm_yyfy (fy_rq, fy_lx, fy_je, u_sn, fy_note, a_name, fy_sc) select ") +
                 days + QStringLiteral(", '类型'||(i%30), case when i%30<20 then -(1+i%50) else 1+i%50 end, '100001', "
                                       "'', 'admin', case when i%30<20 then '费用' else '收入' end from n"));
-        ExecSql(QStringLiteral("with recursive n(i) as (select 1 union all select i+1 from n where i<1000) "
-                               "insert into kzm_zcmx (zc_rq, zc_je, zc_lx, zc_note, u_name, a_name) select ") +
+        ExecSql(Numbers(1000) +
+                               QStringLiteral("insert into kzm_zcmx (zc_rq, zc_je, zc_lx, zc_note, u_name, a_name) select ") +
                 days + QStringLiteral(", case when i%5=0 then -100 else 500 end, '', '', '', 'admin' from n"));
-        ExecSql(QStringLiteral("with recursive n(i) as (select 1 union all select i+1 from n where i<20000) "
-                               "insert into kzm_khfk (kf_sn, kf_fkrq, kf_fkfs, kf_fkje, kf_note, gl_djh, kf_je, u_sn, "
+        ExecSql(Numbers(20000) +
+                               QStringLiteral("insert into kzm_khfk (kf_sn, kf_fkrq, kf_fkfs, kf_fkje, kf_note, gl_djh, kf_je, u_sn, "
                                "a_name, kh_sn) select 'KF'||i, ") +
                 days + QStringLiteral(", '现金', 1+i%80, '', '', 0, '100001', 'admin', printf('%06d', 100001+i%10000) "
                                       "from n"));
-        ExecSql(QStringLiteral("with recursive n(i) as (select 1 union all select i+1 from n where i<20000) "
-                               "insert into kzm_ghsfk (gf_sn, gf_fkrq, gf_fkfs, gf_fkje, gf_je, gf_note, u_sn, a_name, "
+        ExecSql(Numbers(20000) +
+                               QStringLiteral("insert into kzm_ghsfk (gf_sn, gf_fkrq, gf_fkfs, gf_fkje, gf_je, gf_note, u_sn, a_name, "
                                "ghs_sn) select 'GF'||i, ") +
                 days + QStringLiteral(", '现金', 1+i%90, 0, '', '100001', 'admin', printf('%06d', 300001+i%1000) "
                                       "from n"));
-        ExecSql(QStringLiteral("with recursive n(i) as (select 1 union all select i+1 from n where i<20000) "
-                               "insert into kzm_kcsp (ck_sn, g_sn, kc_sl, kc_cbj, kc_xssl) select "
+        ExecSql(Numbers(20000) +
+                               QStringLiteral("insert into kzm_kcsp (ck_sn, g_sn, kc_sl, kc_cbj, kc_xssl) select "
                                "printf('%06d', 100001+i%4), printf('%08d', 10010001+i), 1+i%30, 1+i%17, 0 from n"));
     });
     ExecSql(QStringLiteral("analyze"));

@@ -51,7 +51,7 @@ qint64 LendOne(const BenchData& d, QRandomGenerator& rng, const QDate& day)
 {
     Query s(QStringLiteral("BenchStockRow"));
     s.setSql(QStringLiteral("select g_sn, ck_sn from kzm_kcsp where g_sn<>'00000000' order by id limit 1 offset ?"),
-             {int(rng.bounded(500))});
+             {int(rng.bounded(Sized(500, 20)))});
     s.open();
     const QString date = day.toString(QStringLiteral("yyyy-MM-dd"));
     const QString no = ReserveLendingNo(date);

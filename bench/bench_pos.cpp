@@ -99,7 +99,7 @@ Figures Measure(qint64 journalRows, int runs)
 {
     BenchDatabase db;
     BenchDataOptions o = ReceiptsAndSalesOf(journalRows);
-    o.goods = 20000;
+    o.goods = Sized(20000, 200);
     QElapsedTimer t;
     t.start();
     const BenchData d = GenerateBenchData(o, true);

@@ -205,8 +205,9 @@ Figures Measure(qint64 journalRows, int runs)
         std::printf("client CPU: posting %s ms, bare libpq %s ms, posting / bare libpq %s\n", Shown(f.cpu).constData(),
                     Shown(f.baselineCpu).constData(), Shown(f.cpuRatio, 2).constData());
     } else std::printf("posting %s ms (median and quartiles, %d runs)\n", Shown(SpreadOf(posting)).constData(), runs);
-    f.backDatedMs = BackDated(d, rng, day, 10000);
-    std::printf("back-dated posting before 10000 later ledger rows: %.3f ms\n\n", f.backDatedMs);
+    const int later = Sized(10000, 20);
+    f.backDatedMs = BackDated(d, rng, day, later);
+    std::printf("back-dated posting before %d later ledger rows: %.3f ms\n\n", later, f.backDatedMs);
     return f;
 }
 
@@ -260,7 +261,7 @@ ReturnFigures MeasureReturns(qint64 journalRows, int runs)
     q.dateTo = d.lastDay.toString(QStringLiteral("yyyy-MM-dd"));
     const SqlText s = ReceiptJournalSql(q);
     QList<double> detail;
-    for (int i = 0; i < 5; ++i) {
+    for (int i = 0, n = Sized(5, 1); i < n; ++i) {
         Query rows(QStringLiteral("Detail"));
         rows.setSql(s.sql, s.params);
         QElapsedTimer c;

@@ -37,7 +37,11 @@ namespace bench_query {
 
 namespace {
 
-constexpr int kRows = 200000;
+// 200,000 rows (fewer in a smoke run), the first tenth measured too.
+int Rows()
+{
+    return Sized(200000, 200);
+}
 
 void FillTable()
 {
@@ -51,7 +55,7 @@ void FillTable()
         "insert into kzm_benchrows (r_djh, r_ghs, r_name, r_ck, r_rq, r_jzrq, r_yfje, r_sfje, r_yhje, r_sl, r_dj, "
         "r_n, r_hs, r_flag, r_zk, r_note) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
     const QDate start(2020, 1, 1);
-    for (int i = 0; i < kRows; ++i) {
+    for (int i = 0, rows = Rows(); i < rows; ++i) {
         const QString day = start.addDays(i / 60).toString(QStringLiteral("yyyy-MM-dd"));
         const Money amount = Money::fromString(QString::number(1000 + (i * 37) % 90000) + QStringLiteral(".25"));
         ExecSql(insert, {QStringLiteral("CJ%1").arg(i, 10, 10, QLatin1Char('0')),
@@ -121,7 +125,7 @@ int Main(int argc, char** argv)
     UseBenchCache(raw);
     std::printf("%-10s %14s %16s %12s %22s %22s\n", "rows", "Query::open", "generic layer", "bare",
                 "×bare (quartiles)", "generic× (quartiles)");
-    for (const int rows : {20000, kRows}) {
+    for (const int rows : {Rows() / 10, Rows()}) {
         const Figure f = Measure(raw, rows, runs);
         std::printf("%-10lld %11.1f ms %13.1f ms %9.1f ms %22s %22s\n", (long long)f.rows, f.queryMs, f.genericMs,
                     f.bareMs, Shown(f.rounds.ratio, 2).constData(), Shown(f.genericRounds.ratio, 2).constData());

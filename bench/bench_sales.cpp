@@ -96,17 +96,18 @@ Figures Measure(qint64 journalRows, int runs, bool ledgerRun)
         // Two customers: one with 10,000 ledger rows, one with 100; the sales
         // are dated before the last 5 rows of each.
         const QString many = d.customers.at(1), few = d.customers.at(2);
-        LedgerHistory(many, day, 10000);
-        LedgerHistory(few, day, 100);
+        const int manyRows = Sized(10000, 20), fewRows = Sized(100, 2);
+        LedgerHistory(many, day, manyRows);
+        LedgerHistory(few, day, fewRows);
         QList<double> manyMs, fewMs;
         for (int i = 0; i < runs; ++i) {
             manyMs << TimedPost(MakeBenchSale(d, rng, day, 20, many));
             fewMs << TimedPost(MakeBenchSale(d, rng, day, 20, few));
             CheckpointWhenIdle(0);
         }
-        std::printf("customer with 10000 ledger rows: median %.3f ms; with 100: median %.3f ms; ratio %.2f "
+        std::printf("customer with %d ledger rows: median %.3f ms; with %d: median %.3f ms; ratio %.2f "
                     "(target at most 1.5)\n",
-                    Median(manyMs), Median(fewMs), Median(manyMs) / Median(fewMs));
+                    manyRows, Median(manyMs), fewRows, Median(fewMs), Median(manyMs) / Median(fewMs));
     }
     std::printf("\n");
     return f;

@@ -186,8 +186,9 @@ int Main(int argc, char** argv)
         return ms;
     };
     QList<double> alone, during;
-    for (int i = 0; i < 10; ++i) post(); // statements prepared, pages read
-    for (int i = 0; i < 50; ++i) alone << post();
+    const int warmUp = Sized(10, 1), before = Sized(50, 1);
+    for (int i = 0; i < warmUp; ++i) post(); // statements prepared, pages read
+    for (int i = 0; i < before; ++i) alone << post();
     QObject receiver;
     BackgroundFullCheck background;
     bool done = false;
@@ -198,7 +199,7 @@ int Main(int argc, char** argv)
     });
     while (background.running()) during << post();
     QCoreApplication::processEvents();
-    for (int i = 0; i < 50; ++i) alone << post();
+    for (int i = 0; i < before; ++i) alone << post();
     printf("receipt of 20 lines: median %.2f ms alone (before and after), median %.2f ms while the full check runs "
            "(%lld postings, the check meanwhile %lld ms%s)\n",
            Median(alone), Median(during), qlonglong(during.size()), qlonglong(checkMs),

@@ -132,7 +132,7 @@ void BenchStocktake(int lines, int runs)
 {
     BenchDatabase db;
     BenchDataOptions o;
-    o.bulkReceipts = 1500; // 30,000 lines over 2,000 goods and 4 warehouses
+    o.bulkReceipts = Sized(1500, 20); // 30,000 lines over 2,000 goods and 4 warehouses
     const BenchData d = GenerateBenchData(o, true);
     const QDate day = d.lastDay.addDays(1);
     const QList<StockRowRef> rows = StockRows(lines);
@@ -202,7 +202,7 @@ int Main(int argc, char** argv)
         std::printf("bench_inventory measures the embedded engine\n");
         return 1;
     }
-    BenchStocktake(lines, std::max(3, runs / 6));
+    BenchStocktake(lines, std::max(Sized(3, 1), runs / 6));
     const double a = MeasureLoss(small, runs);
     const double b = MeasureLoss(large, runs);
     std::printf("loss posting, median ms: %.3f at %lld journal rows, %.3f at %lld: ratio %.2f (target at most 1.5)\n", a,

@@ -81,7 +81,7 @@ Figures Measure(int documents, int suppliers, int runs, bool lists)
     const purchasing::SupplierQuery all{QString(), QStringLiteral("2010-01-01"),
                                         QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"))};
     if (lists) {
-        const int listRuns = std::max(3, runs / 3);
+        const int listRuns = std::max(Sized(3, 1), runs / 3);
         UseBenchCache(raw);
         f.lists << MeasureList(raw, "documents, all time", purchasing::SupplierDocumentsSql(all), listRuns);
         f.lists << MeasureList(raw, "supply summary, all time", purchasing::SupplySummarySql(all), listRuns);
@@ -147,7 +147,7 @@ int Main(int argc, char** argv)
     std::printf("large / small deletion: %.2f (target at most 1.5)\n", large.deletionMs / small.deletionMs);
     std::printf("lists: target at most 3× the bare select\n\n");
     for (qint64 rows : ledgers)
-        MeasureLedgerLists(QStringLiteral("ghs"), rows, std::max(3, runs / 2), [](const QString& from, const QString& to) {
+        MeasureLedgerLists(QStringLiteral("ghs"), rows, std::max(Sized(3, 1), runs / 2), [](const QString& from, const QString& to) {
             return QList<BenchList>{{"supplier accounts", {purchasing::SupplierAccountsSql({QString(), from, to})}}};
         });
     return 0;

@@ -134,7 +134,7 @@ Figures Measure(int receipts, int processes)
 {
     BenchDatabase db;
     BenchDataOptions o;
-    o.bulkReceipts = 500;
+    o.bulkReceipts = Sized(500, 10);
     const BenchData d = GenerateBenchData(o);
     Q_UNUSED(d);
     const qint64 before = QueryInt(QStringLiteral("select count(*) from kzm_jhd"));

@@ -15,6 +15,7 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QLocale>
 #include <QFile>
 #include <QHash>
 #include <QSqlDatabase>
@@ -779,9 +780,11 @@ void MeasureLedgerLists(const QString& kind, qint64 rows, int runs,
     BenchDatabase db;
     QElapsedTimer t;
     t.start();
-    MakeBenchLedger(kind, rows, 2000, true);
-    std::printf("ledger: %lld rows of %s, 2,000 of them, in %.1f s\n", (long long)rows,
-                kind == QLatin1String("kh") ? "customers" : "suppliers", t.elapsed() / 1000.0);
+    const int partners = Sized(2000, 20);
+    MakeBenchLedger(kind, rows, partners, true);
+    std::printf("ledger: %lld rows of %s, %s of them, in %.1f s\n", (long long)rows,
+                kind == QLatin1String("kh") ? "customers" : "suppliers",
+                qPrintable(QLocale(QLocale::English).toString(partners)), t.elapsed() / 1000.0);
     RawBaseline raw(QSqlDatabase::database(QString::fromLatin1(kMainConnection)).databaseName());
     UseBenchCache(raw);
     const QDate today = QDate::currentDate();
@@ -798,6 +801,12 @@ void MeasureLedgerLists(const QString& kind, qint64 rows, int runs,
         std::printf("  %-36s %.2f ms (bare)\n", qPrintable(QStringLiteral("before: whole ledger, %1").arg(QLatin1String(period))),
                     RawSelectMs(raw, WholeLedgerSumsSql(kind, start, to), runs));
     std::printf("  goals: this month within 50 ms at 1,000,000 rows; each list at most 1.5x bare\n\n");
+}
+
+bool SmokeRun()
+{
+    static const bool smoke = qEnvironmentVariableIntValue("KZM_BENCH_SMOKE") != 0;
+    return smoke;
 }
 
 qint64 JournalRows()

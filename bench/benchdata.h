@@ -30,8 +30,20 @@ using namespace sales;
 
 class TF_DataModule;
 
+// The test suite runs every benchmark once at a tiny size (a smoke run, with
+// KZM_BENCH_SMOKE=1 in the environment): every part still runs, the program's
+// work and its raw baseline alike, but the sizes fixed inside a benchmark
+// (later rows, rows made for a list, documents posted, goods, repeats) shrink
+// with it. Sized(n, small) is n in a real run and `small` in a smoke run.
+bool SmokeRun();
+template<class T>
+T Sized(T full, T smoke)
+{
+    return SmokeRun() ? smoke : full;
+}
+
 struct BenchDataOptions {
-    int goods = 2000;
+    int goods = Sized(2000, 300);
     int suppliers = 200;
     int customers = 200;
     int warehouses = 4;
