@@ -223,8 +223,8 @@ void SettlementWindow::setRequest(const QString& partnerCode, const QString& doc
 QString SettlementWindow::creditLine(Money paidAhead) const
 {
     return spec_.side->ledgerKind == QLatin1String("kh")
-               ? QStringLiteral("该客户有预付款%1元，没有欠款。").arg(FormatAmount(paidAhead))
-               : QStringLiteral("我方已预付该供货商%1元，没有欠款。").arg(FormatAmount(paidAhead));
+               ? QStringLiteral("该客户有预付款%1 元，没有欠款。").arg(FormatAmount(paidAhead))
+               : QStringLiteral("我方已预付该供货商%1 元，没有欠款。").arg(FormatAmount(paidAhead));
 }
 
 void SettlementWindow::fillAccounts()

@@ -360,8 +360,8 @@ private slots:
                 QCOMPARE(s->qkje->text(), QString("-50.00"));
                 QCOMPARE(s->tfkje->value(), Money());
                 QVERIFY(s->lCredit->isVisible());
-                QCOMPARE(s->lCredit->text(), supplier ? QString("我方已预付该供货商50.00元，没有欠款。")
-                                                      : QString("该客户有预付款50.00元，没有欠款。"));
+                QCOMPARE(s->lCredit->text(), supplier ? QString("我方已预付该供货商50.00 元，没有欠款。")
+                                                      : QString("该客户有预付款50.00 元，没有欠款。"));
                 Shoot(s, s->objectName() + "_in_credit");
                 // The window's own check has nothing to refuse: the clerk types what comes in.
                 Confirm(s, "30");
