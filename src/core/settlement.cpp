@@ -13,6 +13,8 @@ namespace {
 const QString kNoSettlementHandler = QStringLiteral("请选择经办人！");
 const QString kNothingToWriteOff = QStringLiteral("没有可以核销的欠款，不能核销差额！");
 constexpr int kNoteLength = 200;
+// The method of a draw a posting of the side's own makes on the prepayment.
+const QString kPrepaymentDraw = QStringLiteral("预存款支付");
 
 // A column of the receipt or payment rows: "kf_" + name.
 QString RowColumn(const SettlementSide& s, const char* name)
@@ -389,10 +391,10 @@ void TakeBackSettlements(const PostingContext& ctx, const SettlementSide& s, con
 
     // Settlements made for this document alone go with it.
     Query own(QStringLiteral("SettlementsOfDocument"));
-    // (A transfer sale's own draw on the prepayment, "预存款支付", goes with its deletion.)
-    own.setSql(QStringLiteral("select %1 from %2 where gl_djh=? and coalesce(%3, '')<>'预存款支付' order by id")
+    // (A transfer sale's own draw on the prepayment goes with its deletion.)
+    own.setSql(QStringLiteral("select %1 from %2 where gl_djh=? and coalesce(%3, '')<>? order by id")
                    .arg(RowColumn(s, "sn"), s.rowTable, RowColumn(s, "fkfs")),
-               {docNo});
+               {docNo, kPrepaymentDraw});
     own.open();
     QSet<QString> single;
     for (int i = 0; i < own.recordCount(); ++i) single.insert(own.text(i, 0));
@@ -441,4 +443,27 @@ void TakeBackSettlements(const PostingContext& ctx, const SettlementSide& s, con
     }
     for (const QString& no : single)
         ExecSql(QStringLiteral("delete from %1 where %2=?").arg(s.rowTable, RowColumn(s, "sn")), {no});
+}
+
+void AddPrepaymentDraw(const PostingContext& ctx, const SettlementSide& s, const PrepaymentDraw& d)
+{
+    Settlement in;
+    in.partnerCode = d.partnerCode;
+    in.date = d.date;
+    in.method = kPrepaymentDraw;
+    in.handlerCode = d.handlerCode;
+    AddSettlementRow(ctx, s, in, {d.no, Money() - d.amount, d.note, Money(), d.docNo});
+}
+
+void DeletePrepaymentDraws(const SettlementSide& s, const QString& docNo, const QString& partnerCode)
+{
+    ExecSql(QStringLiteral("delete from %1 where gl_djh=? and %2=? and %3=?")
+                .arg(s.rowTable, s.partners->codeColumn, RowColumn(s, "fkfs")),
+            {docNo, partnerCode, kPrepaymentDraw});
+}
+
+void DeleteDatedCustomerReceipts(const DatedRows& rows)
+{
+    const SqlText w = rows.on("kf_fkrq");
+    ExecSql(QStringLiteral("delete from kzm_khfk where ") + w.sql, w.params);
 }

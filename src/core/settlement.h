@@ -133,3 +133,24 @@ Outcome<SettlementPosted> PostSettlement(const PostingContext& ctx, const Settle
 // prepayment and gives back its write-off. The document's amounts are
 // restored to what its posting wrote.
 void TakeBackSettlements(const PostingContext& ctx, const SettlementSide& s, const QString& docNo);
+
+// A draw on the partner's prepayment that a posting of the side's own makes
+// (a transfer sale paid short out of the customer's prepayment): one receipt
+// or payment row "预存款支付" numbered `no`, of −amount and nothing credited,
+// for document `docNo`, in the posting operator's name.
+struct PrepaymentDraw {
+    QString no;
+    QString date;
+    QString docNo;
+    QString partnerCode;
+    QString handlerCode;
+    Money amount;   // drawn, above 0
+    QString note;
+};
+void AddPrepaymentDraw(const PostingContext& ctx, const SettlementSide& s, const PrepaymentDraw& d);
+// The draws above made for document `docNo` of partner `partnerCode`, which
+// go with the document's deletion.
+void DeletePrepaymentDraws(const SettlementSide& s, const QString& docNo, const QString& partnerCode);
+// The customer receipt rows (kzm_khfk) dated as asked (kf_fkrq), which
+// clearing a span of days deletes.
+void DeleteDatedCustomerReceipts(const DatedRows& rows);

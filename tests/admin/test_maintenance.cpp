@@ -267,6 +267,9 @@ private slots:
                     "values ('g1', 1, '300001', ?, '100001', 'admin', ?)",
                     {stamps[i], n});
             ExecSql("insert into kzm_goodslist (gl_djh, g_sn, gl_sl, gl_kdrq) values (?, 'g1', 1, ?)", {n, stamps[i]});
+            ExecSql("insert into kzm_khfk (kf_sn, kf_fkrq, kf_fkje, kh_sn, u_sn, a_name) "
+                    "values (?, ?, 1, '300001', '100001', 'admin')",
+                    {n, stamps[i]});
         }
         BooksPlanted(); // rows of every kind planted for the clearing, no posted books
         const SqlText log = LogQuery({"2026-03-01", "2026-03-31", ""});
@@ -287,6 +290,7 @@ private slots:
             {"kzm_xjyh", "gl_djh", outside},
             {"kzm_khbj", "kb_note", outside},
             {"kzm_goodslist", "gl_djh", outside},
+            {"kzm_khfk", "kf_sn", outside},
         };
         for (const auto& t : tables)
             QCOMPARE(Rows(QStringLiteral("select %1 from %2 order by %1").arg(t.key, t.table)), t.left);

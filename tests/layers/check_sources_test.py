@@ -153,6 +153,9 @@ CASES = [
         "purchasing/engine/cgth_posting.cpp": "void P() { ExecSql(\"update kzm_jhd set j_th=1 where j_sn=?\"); }"}),
     ("customer return lines changed by the return's rules", "src/sales/engine/xsth_rules.cpp:1: writes kzm_xsthsp", {
         "sales/engine/xsth_rules.cpp": "void U() { ExecSql(\"update kzm_xsthsp set th_dj=? where id=? and gl_djh=?\"); }"}),
+    ("a customer receipt written by the transfer sale", "src/sales/engine/thxs_posting.cpp:2: writes kzm_khfk", {
+        "core/settlement.cpp": "void D() { ExecSql(\"delete from kzm_khfk where kf_fkrq<=?\"); }",
+        "sales/engine/thxs_posting.cpp": "void P() {\n    ExecSql(\"insert into kzm_khfk (kf_sn, kf_fkje) values (?, ?)\");\n}"}),
     ("an account's balance set by the accounts editor", "src/masterdata/engine/yhzh_rules.cpp:1: writes kzm_yhzh", {
         "masterdata/engine/yhzh_rules.cpp": "void S() { ExecSql(\"update kzm_yhzh set yh_zje=? where yh_sn=?\"); }"}),
     ("a header writing the sale lines", "src/core/a.h:1: writes kzm_lsxssp", {
@@ -210,7 +213,7 @@ CASES = [
         "inventory/engine/a.cpp": "void C(const char* t) {\n    ExecSql(QStringLiteral(\"update %1 set bs_sl=? where "
                                   "id=?\").arg(t), {});\n    QueryInt(\"select count(*) from kzm_kcsp where g_sn=?\");\n"
                                   "    // \"kzm_goodslist\" keeps the journal\n}",
-        "masterdata/engine/b.cpp": "const QStringList t{QStringLiteral(\"kzm_thd\"), QStringLiteral(\"kzm_khfk\")};\n"
+        "masterdata/engine/b.cpp": "const QStringList t{QStringLiteral(\"kzm_thd\"), QStringLiteral(\"kzm_ghsfk\")};\n"
                                    "void D() { ExecSql(QStringLiteral(\"insert into %1 (kh_sn) values (?)\").arg(t[0])); "
                                    "RowExists(\"select 1 from kzm_lsxsd where kh_sn=?\"); }",
         "statistics/engine/c.cpp": "const char* lines = \"kzm_lsxssp\";\nQString S() { return QStringLiteral(\"select "
@@ -229,6 +232,13 @@ CASES = [
         "README.md": readme("admin/engine/maintenance.cpp"),
         "admin/engine/maintenance.cpp": "const Dated tables[] = {\n    {\"kzm_jhd\", \"j_jhrq\", {\"kzm_jhsp\"}},\n"
                                         "    {\"kzm_lsxsd\", \"ls_xsrq\", {\"kzm_lsxssp\"}},\n};\n"
+                                        "void D(const Dated& t, const QString& w) {\n    ExecSql(QStringLiteral(\"delete "
+                                        "from %1 where %2\").arg(QLatin1String(t.table), w));\n}"}),
+    ("customer receipts in the dated deletion's list", "src/admin/engine/maintenance.cpp: builds write statements "
+                                                       "on table names and names kzm_khfk", {
+        "README.md": readme("admin/engine/maintenance.cpp"),
+        "admin/engine/maintenance.cpp": "const Dated tables[] = {\n    {\"kzm_ghsfk\", \"gf_fkrq\"},\n"
+                                        "    {\"kzm_khfk\", \"kf_fkrq\"},\n};\n"
                                         "void D(const Dated& t, const QString& w) {\n    ExecSql(QStringLiteral(\"delete "
                                         "from %1 where %2\").arg(QLatin1String(t.table), w));\n}"}),
     ("journal rows inserted through a table name", "src/production/engine/a.cpp: builds write statements on table "

@@ -13,6 +13,7 @@
 #include "core/rights.h"
 #include "core/schema.h"
 #include "core/search.h"
+#include "core/settlement.h"
 #include "core/settings.h"
 #include "core/stockbook.h"
 
@@ -445,7 +446,7 @@ const QList<DatedTable>& RangeTables()
         {"kzm_jfdh", "jf_rq", {}},
         {"kzm_kbd", "kb_kbrq", {"kzm_kbsp"}},
         {.owner = DeleteDatedMonthFigures},
-        {"kzm_khfk", "kf_fkrq", {}},
+        {.owner = DeleteDatedCustomerReceipts},
         // A contract's file kept in the books goes with it.
         {"kzm_htgl", "ht_rq", {"kzm_htwj"}, "ht_path"},
         {"kzm_khhtgl", "ht_rq", {"kzm_htwj"}, "ht_path"},

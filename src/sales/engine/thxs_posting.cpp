@@ -1,5 +1,6 @@
 #include "sales/engine/thxs_posting.h"
 #include "sales/engine/documentkinds.h"
+#include "sales/engine/wlzwkh_sk_posting.h"
 #include "purchasing/engine/cgjh_posting.h"
 #include "purchasing/engine/documentkinds.h"
 #include "core/lookups.h"
@@ -248,11 +249,14 @@ TransferSaleResult PostTransferSaleBody(const TransferSale& s, const PostingCont
                           QStringLiteral("商品销售单"), s.note, s.date, s.docNo});
 
     if (choice == TransferDifference::Prepayment)
-        ExecSql(QStringLiteral("insert into kzm_khfk (kf_sn, kf_fkrq, kf_fkfs, kf_fkje, kf_note, gl_djh, kf_je, u_sn, "
-                               "a_name, kh_sn) values (?, ?, '预存款支付', ?, ?, ?, 0, ?, ?, ?)"),
-                {NextDocNo(CustomerReceiptKind()), s.date,
-                 Money() - d, s.docNo + QStringLiteral("从预付款中支付") + d.toString(), s.docNo, s.handlerCode,
-                 ctx.operatorName, s.customerCode});
+        AddPrepaymentDraw(ctx, CustomerSettlementSide(),
+                          {.no = NextDocNo(CustomerReceiptKind()),
+                           .date = s.date,
+                           .docNo = s.docNo,
+                           .partnerCode = s.customerCode,
+                           .handlerCode = s.handlerCode,
+                           .amount = d,
+                           .note = s.docNo + QStringLiteral("从预付款中支付") + d.toString()});
 
     // Sales figures, journal and daily changes of the lines whose goods exist.
     Money quantity, cost;
@@ -405,7 +409,7 @@ Outcome<> DeleteTransferSale(const PostingContext& ctx, const QString& docNo, co
         AddDailyChanges(ctx, date, changes, ReadGoodsLabels(goods));
 
         TakeBackCashRows(docNo);
-        ExecSql(QStringLiteral("delete from kzm_khfk where gl_djh=? and kh_sn=? and kf_fkfs='预存款支付'"), {docNo, customer});
+        DeletePrepaymentDraws(CustomerSettlementSide(), docNo, customer);
         TakeBackLedgerRows(QStringLiteral("kh"), customer, docNo, QStringLiteral("XS"), date);
         UncountHandler(handler, HandlerCounter::Sale);
         DeleteMovementRows(QStringLiteral("xs"), docNo);
