@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <QWidget>
 
 #include "production/engine/namespace.h"
 
@@ -41,7 +42,12 @@ void OutsourcingMaterialColumns(DataGrid* g, const QString& qtyCaption, const QS
 TMaterialQtyDialog::TMaterialQtyDialog(const MaterialQtyShape& shape, QWidget* parent)
     : TLineDialog(shape.instanceName, shape.caption, parent), refuseZero_(shape.refuseZero)
 {
-    auto* fields = new QGridLayout;
+    // In a part of its own (as the goods box of the purchase and sale line
+    // dialogs), so that a wrapped goods name tells the dialog its height.
+    auto* part = new QWidget(this);
+    auto* fields = new QGridLayout(part);
+    fields->setContentsMargins(0, 0, 0, 0);
+    addPart(part);
     QList<GoodsInfoPlace> places;
     const std::pair<GoodsInfo, QString> facts[] = {
         {GoodsInfo::Code, shape.codeCaption}, {GoodsInfo::Name, shape.nameCaption},
@@ -60,7 +66,6 @@ TMaterialQtyDialog::TMaterialQtyDialog(const MaterialQtyShape& shape, QWidget* p
         SetRole(hint, QStringLiteral("hint"));
         fields->addWidget(hint, row + 1, 0, 1, 2);
     }
-    addPart(fields);
     finishLayout();
 }
 

@@ -301,6 +301,29 @@ private slots:
         delete F_Khlx_Add.data();
     }
 
+    // The customer view's third figure is captioned 未收金额 with no customer
+    // shown yet as after one is picked.
+    void customerRestCaptionBeforeAndAfterAPick()
+    {
+        TestDatabase db;
+        MessageRecorder messages;
+        SeedPartnerBooks();
+        Sell(kCustomerB, "100", "10", "400");
+        ExecSql("update kzm_khxx set kh_forbid=1");
+        PartnerView* w = ShowView(PartnerSide::Customer);
+        QCOMPARE(w->shownCode(), QString());
+        QCOMPARE((QStringList{w->chae->text(), w->lRest->text()}), (QStringList{"未收金额：", ""}));
+        delete w;
+
+        ExecSql("update kzm_khxx set kh_forbid=0");
+        w = ShowView(PartnerSide::Customer);
+        QTest::keyClicks(w->tkey, "BFMY");
+        Press(w, Qt::Key_F5);
+        QCOMPARE(w->shownCode(), kCustomerB);
+        QCOMPARE((QStringList{w->chae->text(), w->lRest->text()}), (QStringList{"未收金额：", "600.00"}));
+        delete w;
+    }
+
     // The balance of the partner picked, and the goods lines following the
     // clicked row: a receipt lists its goods, a payment none.
     void documentsAndLines()

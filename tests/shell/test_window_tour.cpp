@@ -1336,9 +1336,9 @@ private slots:
             {"F_Cfkb_Add2", [&] { PickSplitBundleLines({CfkbKind::Bundle, QStringLiteral("KB240301010001"), {}, QStringLiteral("KB240301010001")}); }},
             {"F_Kccx_Add", [&] { Kept(F_Kccx_Add)->run(QStringLiteral("j")); }},
             {"F_Fylx", [&] { finance::EditEntryTypes({finance::EntrySide::Income}); }},
-            {"F_Wfjg_Modi", [&] { production::EditOrderMaterial({QStringLiteral("WF240301010001"), 0, kScrew, Money(1)}, nullptr); }},
+            {"F_Wfjg_Modi", [&] { production::EditOrderMaterial({QStringLiteral("WF240301010001"), 0, kLong, Money(1)}, nullptr); }},
             {"F_Wftz_Sele",
-             [&] { production::AskAdjustmentQty({kScrew, Money(1), [](Money) { return Outcome<>::Ok(); }}, nullptr); }},
+             [&] { production::AskAdjustmentQty({kLong, Money(1), [](Money) { return Outcome<>::Ok(); }}, nullptr); }},
             {"F_Wftz_Add", [&] { production::PickAdjustmentLines({QStringLiteral("100001"), QStringLiteral("普通供货商"), QStringLiteral("WT240301010001")}, nullptr); }},
         };
         for (const auto& [name, open] : lineDialogs) {
