@@ -127,31 +127,42 @@ QString ReserveNext(const DocumentKind& kind, const QDate& d)
     }
 }
 
-QString LargestNumber(const NumberColumn& source, const QString& stem)
+QString LargestNumber(const QList<NumberColumn>& sources, const QString& stem)
 {
     // Only numbers of the regular form count: a hand-edited number of another
-    // length can never equal one handed out here. The largest is the first
-    // such number walking the column's index down from the day's end: one
+    // length can never equal one handed out here. The largest of a column is
+    // the first such number walking its index down from the day's end: one
     // seek, however many documents and lines the day already has (an
     // aggregate over the range would read every one of them on the server).
-    // The text is made once for each column.
+    // All the columns in one statement, one round trip; the text is made
+    // once for each list of columns.
     static QHash<QString, QString> texts;
     static QMutex textsMutex;
     QString sql;
     {
-        const QString key = source.table + QLatin1Char('.') + source.column;
+        QString key;
+        for (const NumberColumn& s : sources) key += s.table + QLatin1Char('.') + s.column + QLatin1Char(' ');
         QMutexLocker lock(&textsMutex);
         sql = texts.value(key);
         if (sql.isEmpty()) {
-            CheckSqlName(source.table);
-            CheckSqlName(source.column);
-            sql = QStringLiteral("select %2 from %1 where %2 between ? and ? and glob(?, %2) order by %2 desc limit 1")
-                      .arg(source.table, source.column);
+            QStringList parts;
+            for (const NumberColumn& s : sources) {
+                CheckSqlName(s.table);
+                CheckSqlName(s.column);
+                parts << QStringLiteral("select (select %2 from %1 where %2 between ? and ? and glob(?, %2) "
+                                        "order by %2 desc limit 1) as n")
+                             .arg(s.table, s.column);
+            }
+            sql = QStringLiteral("select max(n) from (") + parts.join(QStringLiteral(" union all ")) +
+                  QStringLiteral(") as numbers");
             texts.insert(key, sql);
         }
     }
-    return QueryScalar(sql, {stem + QStringLiteral("000000"), stem + QStringLiteral("999999"),
-                             stem + QStringLiteral("[0-9][0-9][0-9][0-9][0-9][0-9]")});
+    SqlParams params;
+    for (qsizetype i = 0; i < sources.size(); ++i)
+        params << stem + QStringLiteral("000000") << stem + QStringLiteral("999999")
+               << stem + QStringLiteral("[0-9][0-9][0-9][0-9][0-9][0-9]");
+    return QueryScalar(sql, params);
 }
 
 } // namespace
@@ -209,11 +220,7 @@ QString NextDocNoOn(const DocumentKind& kind, const QDate& date)
     sources += kind.otherNumbers;
     if (!kind.lines.table.isEmpty()) sources << kind.lines;
     sources << NumberColumn{QStringLiteral("kzm_djyl"), QStringLiteral("yl_djh")};
-    QString m;
-    for (const NumberColumn& s : std::as_const(sources)) {
-        const QString m2 = LargestNumber(s, stem);
-        if (!m2.isEmpty() && m.compare(m2, Qt::CaseInsensitive) < 0) m = m2;
-    }
+    const QString m = LargestNumber(sources, stem);
     if (m.isEmpty()) return stem + QStringLiteral("010001");
     const int seq = m.right(6).toInt() + 1;
     if (seq > 999999) throw DbError(QStringLiteral("当日单据编号已用完：") + stem, {});

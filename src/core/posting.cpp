@@ -535,10 +535,12 @@ void AddDailyChanges(const PostingContext& ctx, const QString& date, const QList
 namespace {
 
 // The name of the account a cash row is booked on; nullopt when the code
-// names no account.
-std::optional<QString> CashAccountName(const QString& accountCode)
+// names no account. The name the parties read comes without a round trip.
+std::optional<QString> CashAccountName(const CashEntry& e)
 {
+    const QString& accountCode = e.accountCode;
     if (accountCode.isEmpty()) return std::nullopt;
+    if (!e.accountName.isEmpty()) return e.accountName;
     Query q(QStringLiteral("CashAccount"));
     q.setSql(QStringLiteral("select yh_name from kzm_yhzh where yh_sn=? order by id limit 1"), {accountCode});
     q.open();
@@ -570,7 +572,7 @@ void MoveCashAccount(const CashEntry& e)
 
 Outcome<> PostCashEntry(const PostingContext& ctx, const CashEntry& e)
 {
-    const std::optional<QString> account = CashAccountName(e.accountCode);
+    const std::optional<QString> account = CashAccountName(e);
     if (!account) return NoCashAccount(e);
     WriteCashRow(ctx, e, *account);
     MoveCashAccount(e);
@@ -608,7 +610,7 @@ void GiveBackUnjournaled(const std::optional<UnjournaledCash>& unjournaled)
 Outcome<> RepostCashEntry(const PostingContext& ctx, const CashEntry& e,
                           const std::optional<UnjournaledCash>& unjournaled)
 {
-    const std::optional<QString> account = CashAccountName(e.accountCode);
+    const std::optional<QString> account = CashAccountName(e);
     if (!account) return NoCashAccount(e);
     if (TakeBackCashAmounts(e.docNo) == 0) GiveBackUnjournaled(unjournaled);
     const int updated =

@@ -240,6 +240,10 @@ struct CashEntry {
     QString warehouseName;
     QString accountCode; // kzm_yhzh.yh_sn (PostingAccount)
     QString note;
+    // The account's name as the posting's parties read it
+    // (DocumentParties::accountName), so the cash step reads nothing of its
+    // own; empty: the step reads it by the code.
+    QString accountName{};
 };
 Outcome<> PostCashEntry(const PostingContext& ctx, const CashEntry& e);
 // What an entry put on an account, given back instead when the entry has no

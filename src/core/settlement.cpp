@@ -363,7 +363,7 @@ Outcome<SettlementPosted> PostSettlement(const PostingContext& ctx, const Settle
                    : p.warehouseName;
         const Outcome<> cash = PostCashEntry(ctx, {in.date, docNo, s.cashKind, s.cashSign > 0 ? in.amount : -in.amount,
                                                    p.handlerName, in.partnerCode, p.partnerName, warehouseName,
-                                                   p.accountCode, in.note});
+                                                   p.accountCode, in.note, p.accountName});
         if (!cash) return R::Refused(cash.refusal());
         if (single) {
             Settlement chosen = in;

@@ -127,8 +127,13 @@ private slots:
         const DocumentKind kind = KindOf(prefix);
         QCOMPARE(kind.header.table, table);
         QCOMPARE(kind.header.column, column);
+        // Every table the number may be in, read in one round trip.
+        QStringList ran;
+        SetStatementHook([&](const QString& sql) { ran << sql; });
         const QString got = NextDocNo(kind, date);
+        SetStatementHook(nullptr);
         QCOMPARE(got, QString(expected).replace('@', stem));
+        QCOMPARE(ran.size(), 1);
     }
 
     // A reserved number is handed out once; only its holder gives it up (with

@@ -326,17 +326,24 @@ private slots:
                                 .headerTable = "kzm_ysyfk",
                                 .headerNoColumn = "gl_djh",
                                 .warehouseNeeded = false};
-        // The setting and the first account are read within the parties'
-        // one statement.
+        // The setting, the first account and its name are read within the
+        // parties' one statement; the cash step then only writes.
         QStringList ran;
         SetStatementHook([&](const QString& sql) { ran << sql; });
         const DocumentParties p = ReadDocumentParties(d);
-        SetStatementHook(nullptr);
         QCOMPARE(ran.size(), 1);
         const Outcome<> ok = CheckDocumentParties(d, p);
+        if (ok)
+            Must(PostCashEntry({"admin", "admin", "2024-03-05 10:00:00"},
+                               {"2024-03-05", "FK1", "现金银行付款", M("-3"), "", "", "", "", p.accountCode, "",
+                                p.accountName}));
+        SetStatementHook(nullptr);
+        QCOMPARE(ran.filter(QRegularExpression("^\\s*select", QRegularExpression::CaseInsensitiveOption)).size(), 1);
         QCOMPARE(ok ? QString() : ok.refusal(), account.isEmpty() ? QString("请选择付款账户！") : QString());
         QCOMPARE(p.accountCode, account);
         QCOMPARE(p.accountName, QueryScalar("select yh_name from kzm_yhzh where yh_sn=?", {account}));
+        if (ok)
+            QCOMPARE(Rows("select xj_kmmc, xj_je from kzm_xjyh"), QStringList{p.accountName + "|-3"});
     }
 
     // The cash step books a row on the account as the books name it and moves

@@ -42,8 +42,8 @@ private slots:
         daily::RegisterDocumentKinds();
     }
 
-    // Each statement the next number runs reads its table through an index
-    // on the number, from the day's end down, without a sort.
+    // The next number is one statement; each table it reads, it reads
+    // through an index on the number, from the day's end down, without a sort.
     void eachKindsNumberIsASeek()
     {
         TestDatabase db;
@@ -54,8 +54,11 @@ private slots:
             SetStatementHook([&](const QString& sql) { statements << sql; });
             NextDocNo(*kind, "2024-03-15");
             SetStatementHook(nullptr);
-            QVERIFY2(!statements.isEmpty(), qPrintable(kind->prefix));
-            for (const QString& sql : std::as_const(statements)) {
+            QVERIFY2(statements.size() == 1, qPrintable(kind->prefix));
+            QStringList tableReads;
+            for (const QString& part : statements[0].split(" union all "))
+                tableReads << part.section("select (", 1).section(") as n", 0, 0);
+            for (const QString& sql : std::as_const(tableReads)) {
                 const QString table = sql.section(" from ", 1).section(' ', 0, 0);
                 const QString column = sql.section("select ", 1).section(' ', 0, 0);
                 QVERIFY2(sql.contains("order by " + column + " desc limit 1"), qPrintable(sql));

@@ -51,7 +51,7 @@ ConversionOutcome ConversionBody(const PostingContext& ctx, const LentConversion
 
     const Outcome<> cash = PostCashEntry(ctx, {c.date, c.docNo, QStringLiteral("商品销售"), c.paid, state.handlerName,
                                                line.customer, state.partnerName, state.warehouseName, state.accountCode,
-                                               note});
+                                               note, state.accountName});
     if (!cash) return Outcome<LentConversionResult>::Refused(cash.refusal());
     PostLedgerEntry(ctx, {QStringLiteral("kh"), line.customer, c.handlerCode, state.accountName, receivable, c.paid, Money(),
                           Money(), QStringLiteral("XS"), QStringLiteral("借货转销售"), note, c.date, c.docNo});

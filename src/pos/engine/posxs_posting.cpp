@@ -144,7 +144,7 @@ PosSaleOutcome PostPosBody(const PostingContext& ctx, const PosSale& s, const Do
     // The money into the account that took it, its journal row naming it.
     const Outcome<> cash =
         PostCashEntry(ctx, {date, s.docNo, QStringLiteral("前台销售"), IntoAccount(s, r.received), state.handlerName,
-                            s.customerCode, state.partnerName, state.warehouseName, state.accountCode, note});
+                            s.customerCode, state.partnerName, state.warehouseName, state.accountCode, note, state.accountName});
     if (!cash) return PosSaleOutcome::Refused(cash.refusal());
 
     // Customer ledger: due and paid the bill's total before anything was

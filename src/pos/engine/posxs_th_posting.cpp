@@ -240,7 +240,7 @@ Outcome<PosReturnResult> PostReturnBody(const PostingContext& ctx, const PosRetu
     // The money leaves the account that took the sale.
     const Outcome<> cash = PostCashEntry(ctx, {date, no, QStringLiteral("前台退货"), -refund, parties.handlerName,
                                                st.sale.customerCode, parties.partnerName, parties.warehouseName,
-                                               parties.accountCode, QString()});
+                                               parties.accountCode, QString(), parties.accountName});
     if (!cash) return Result::Refused(cash.refusal());
     // Customer ledger: due and paid back alike, so the balance stays.
     PostLedgerEntry(ctx, {QStringLiteral("kh"), st.sale.customerCode, st.sale.handlerCode, parties.accountName, -refund,

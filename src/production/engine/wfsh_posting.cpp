@@ -91,7 +91,7 @@ Outcome<QString> PostOutsourcingReceipt(const PostingContext& ctx, const Outsour
         if (paysFromAccount)
             if (const Outcome<> cash = PostCashEntry(ctx, {r.date, docNo, QStringLiteral("外发加工付款"), -r.paid,
                                                            state.handlerName, order.processor, order.processorName,
-                                                           state.warehouseName, state.accountCode, r.note});
+                                                           state.warehouseName, state.accountCode, r.note, state.accountName});
                 !cash)
                 return Outcome<QString>::Refused(cash.refusal());
         // 3. The order.

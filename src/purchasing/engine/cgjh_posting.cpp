@@ -91,7 +91,7 @@ Outcome<PostingResult> PostBody(const Posting& p, const DocumentParties& state)
     // Cash/bank journal, also for nothing paid, and the account's balance.
     const Outcome<> cash = PostCashEntry(p.ctx, {r.date, r.docNo, QStringLiteral("采购进货"), -r.paid, state.handlerName,
                                                  r.supplierCode, state.partnerName, state.warehouseName,
-                                                 state.accountCode, r.note});
+                                                 state.accountCode, r.note, state.accountName});
     if (!cash) return Outcome<PostingResult>::Refused(cash.refusal());
 
     // Supplier ledger: by what is paid the balance stays, otherwise the rest is owed.

@@ -95,7 +95,7 @@ Outcome<ReturnPostingResult> PostBody(const PurchaseReturn& r, const PostingCont
     // What the supplier pays back comes into the account, also when it is nothing.
     const Outcome<> cash = PostCashEntry(ctx, {r.date, r.docNo, QStringLiteral("采购退货"), r.received, state.handlerName,
                                                r.supplierCode, state.partnerName, state.warehouseName, state.accountCode,
-                                               r.note});
+                                               r.note, state.accountName});
     if (!cash) return Result::Refused(cash.refusal());
 
     // Supplier ledger: the balance falls by what the supplier still owes back.

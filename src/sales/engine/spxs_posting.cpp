@@ -87,7 +87,7 @@ SaleResult PostBody(const Posting& p, const DocumentParties& state)
     // What the customer pays comes into the account, also when it is nothing.
     const Outcome<> cash = PostCashEntry(p.ctx, {s.date, s.docNo, QStringLiteral("商品销售"), s.paid, state.handlerName,
                                                  s.customerCode, state.partnerName, state.warehouseName,
-                                                 state.accountCode, s.note});
+                                                 state.accountCode, s.note, state.accountName});
     if (!cash) return SaleResult::Refused(cash.refusal());
 
     // Customer ledger: by what is paid the balance stays, otherwise the rest is owed.

@@ -118,7 +118,7 @@ Outcome<QStringList> PostReceipts(const PostingContext& ctx, const TransferSale&
         const QString supplierName = supplierNames.value(it.key());
         const Outcome<> cash = PostCashEntry(ctx, {s.date, number, QStringLiteral("采购进货"), Money() - cost,
                                                    state.handlerName, it.key(), supplierName, state.warehouseName,
-                                                   state.accountCode, note});
+                                                   state.accountCode, note, state.accountName});
         if (!cash) return Outcome<QStringList>::Refused(cash.refusal());
         AddMovementRows({QStringLiteral("cj"), number, s.date, state.handlerName, s.warehouseCode, state.warehouseName,
                          it.key(), supplierName},
@@ -239,7 +239,7 @@ TransferSaleResult PostTransferSaleBody(const TransferSale& s, const PostingCont
 
     const Outcome<> cash = PostCashEntry(ctx, {s.date, s.docNo, QStringLiteral("商品销售"), s.paid, state.handlerName,
                                                s.customerCode, state.partnerName, state.warehouseName,
-                                               state.accountCode, s.note});
+                                               state.accountCode, s.note, state.accountName});
     if (!cash) return TransferSaleResult::Refused(cash.refusal());
 
     // The customer's balance moves only through the ledger: receivable less

@@ -91,7 +91,7 @@ ReturnResult PostBody(const CustomerReturn& r, const PostingContext& ctx, const 
     // The refund leaves the account, also when it is nothing.
     const Outcome<> cash = PostCashEntry(ctx, {r.date, r.docNo, QStringLiteral("顾客退货"), -r.refund, state.handlerName,
                                                r.customerCode, state.partnerName, state.warehouseName, state.accountCode,
-                                               r.note});
+                                               r.note, state.accountName});
     if (!cash) return ReturnResult::Refused(cash.refusal());
 
     // Customer ledger: the balance falls by what is not refunded.
