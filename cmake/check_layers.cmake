@@ -78,7 +78,8 @@ set(allowed_shell core platform masterdata/engine purchasing/engine admin/engine
 set(allowed_app shell)
 
 # The table families and the files of their owners (from src/).
-set(families kzm_lsxsd kzm_lsxssp kzm_xsthd kzm_xsthsp kzm_jhd kzm_jhsp kzm_khfk kzm_yhzh kzm_ysyfk kzm_kcsp kzm_goodslist kzm_kcjs g_kc)
+set(families kzm_lsxsd kzm_lsxssp kzm_xsthd kzm_xsthsp kzm_jhd kzm_jhsp kzm_thd kzm_thsp kzm_shdj kzm_shsp kzm_khfk
+  kzm_yhzh kzm_ysyfk kzm_kcsp kzm_goodslist kzm_kcjs g_kc)
 # Sales and their lines: the sales engine's one writer.
 set(writers_kzm_lsxsd sales/engine/documentkinds.cpp)
 set(writers_kzm_lsxssp sales/engine/documentkinds.cpp)
@@ -88,6 +89,13 @@ set(writers_kzm_xsthsp sales/engine/documentkinds.cpp)
 # Receipts and their lines: the purchasing engine's one writer.
 set(writers_kzm_jhd purchasing/engine/documentkinds.cpp)
 set(writers_kzm_jhsp purchasing/engine/documentkinds.cpp)
+# Purchase returns and their lines: the same writer.
+set(writers_kzm_thd purchasing/engine/documentkinds.cpp)
+set(writers_kzm_thsp purchasing/engine/documentkinds.cpp)
+# The documents waiting for audit and their lines, receipts' and sales': core's
+# writer of them, which both engines call.
+set(writers_kzm_shdj core/waitingdocs.cpp)
+set(writers_kzm_shsp core/waitingdocs.cpp)
 # Customer receipts: core's settlement, which posts both sides' rows.
 set(writers_kzm_khfk core/settlement.cpp)
 # The cash and bank accounts: core's posting steps and ledger move their

@@ -54,12 +54,6 @@ std::optional<WaitingHeader> ReadWaitingHeader(const DocumentKind& kind, const Q
                          h.text(0, 5), Money::fromVariant(h.value(0, 6)), h.text(0, 7)};
 }
 
-void MarkWaitingAudited(const DocumentKind& kind, const QString& docNo, const QString& note)
-{
-    ExecSql(QStringLiteral("update kzm_shdj set sh_djzt=1, sh_note=? where gl_djh=? and sh_flag=? and sh_djzt=0"),
-            {note, docNo, WaitingFlag(kind)});
-}
-
 SqlText WaitingDocumentsSql(const DocumentKind& kind, const PartnerTable& partner, const QString& partnerKeyword,
                             const QString& keyword)
 {

@@ -1,8 +1,8 @@
 #pragma once
 // Reading documents by their kind: the lines a posting turns into its
 // effects, and the documents saved to wait for audit (kzm_shdj, told apart by
-// their kind's sh_flag) with their list, their header as the audit reads it
-// and the mark of the audit.
+// their kind's sh_flag) with their list and their header as the audit reads
+// it; core/waitingdocs writes them.
 //
 // Table and column names come from the registered kinds, never from input;
 // every value is bound.
@@ -10,6 +10,7 @@
 #include "core/document.h"
 #include "core/money.h"
 #include "core/posting.h"
+#include "core/waitingdocs.h"
 
 #include <QList>
 #include <QString>
@@ -59,8 +60,6 @@ struct WaitingHeader {
 // The document of the kind under the number that still waits for audit;
 // nothing when there is none (never saved, audited, deleted, another kind).
 std::optional<WaitingHeader> ReadWaitingHeader(const DocumentKind& kind, const QString& docNo);
-// Marks the waiting document audited, its note replaced by the auditor's.
-void MarkWaitingAudited(const DocumentKind& kind, const QString& docNo, const QString& note);
 
 // The list of the kind's waiting documents, newest first: the waiting row
 // (d.*), what is owed (wfje), the status text, the partner's name (under the

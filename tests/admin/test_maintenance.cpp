@@ -78,6 +78,10 @@ void SeedBusiness()
         ExecSql("insert into kzm_goodslist (gl_djh, g_sn, gl_sl, gl_kdrq) values (?, 'g1', 1, ?)", {"CJ" + s, d});
         ExecSql("insert into kzm_ysyfk (gl_djh, k_rq, k_type, k_ghskh, k_ljje) values (?, ?, 'ghs', '200001', 1)", {"CJ" + s, d});
         ExecSql("insert into kzm_kcjs (js_rq, ck_sn, js_sl) values (?, '100001', 1)", {QString(y) + "-06"});
+        // A receipt and a sale waiting for audit, the sale's audited already.
+        ExecSql("insert into kzm_shdj (gl_djh, sh_rq, sh_flag, sh_djzt) values (?, ?, 'cj', 0), (?, ?, 'xs', 1)",
+                {"WJ" + s, d, "WX" + s, d});
+        ExecSql("insert into kzm_shsp (gl_djh, g_sn, sh_sl) values (?, 'g1', 1), (?, 'g1', 2)", {"WJ" + s, "WX" + s});
     }
 }
 
@@ -366,6 +370,9 @@ private slots:
             QCOMPARE(left.size(), 1);
             QVERIFY2(left[0].endsWith("25"), l.table);
         }
+        // The waiting documents of 2024 of both kinds, audited or not, with their lines.
+        QCOMPARE(Rows("select gl_djh from kzm_shdj order by gl_djh"), QStringList({"WJ25", "WX25"}));
+        QCOMPARE(Rows("select gl_djh from kzm_shsp order by gl_djh"), QStringList({"WJ25", "WX25"}));
         QCOMPARE(Rows("select js_rq from kzm_kcjs"), QStringList({"2025-06"}));
         // The ledger holds one opening row per partner with a balance, whatever the dates were.
         const QString today = QDate::currentDate().toString("yyMMdd");
@@ -394,26 +401,39 @@ private slots:
         QCOMPARE(Dump(), before);
     }
 
-    // Without the sales engine's deletion handed over, closing and clearing
-    // throw inside their transaction and leave every row as it was.
-    void withoutTheSalesDeletionNothingIsDeleted()
+    // Without an owner's deletion handed over, closing and clearing throw
+    // inside their transaction and leave every row as it was.
+    void withoutAnOwnersDeletionNothingIsDeleted()
     {
         TestDatabase db;
         LogInAsAdministrator();
         SeedBusiness();
         const QMap<QString, QStringList> before = Dump();
-        SetSaleDeletion(nullptr);
-        const auto registered = qScopeGuard([] { sales::RegisterDocumentKinds(); });
+        const struct {
+            const char* owner;
+            void (*handOver)(DatedDeletion);
+        } owners[] = {
+            {"sales", SetSaleDeletion},
+            {"customer returns", SetCustomerReturnDeletion},
+            {"receipts", SetReceiptDeletion},
+            {"purchase returns", SetPurchaseReturnDeletion},
+        };
         const struct {
             const char* what;
             std::function<void()> run;
-        } cases[] = {
+        } runs[] = {
             {"year-end closing", [] { (void)CloseYear("2024"); }},
             {"date range clearing", [] { ClearData(ClearMode::DateRange, "2024-01-01", "2025-12-31"); }},
         };
-        for (const auto& c : cases) {
-            QVERIFY_THROWS_EXCEPTION(DbError, c.run());
-            QVERIFY2(Dump() == before, c.what);
+        const auto registered = qScopeGuard([] { sales::RegisterDocumentKinds(); });
+        for (const auto& o : owners) {
+            sales::RegisterDocumentKinds();
+            o.handOver(nullptr);
+            for (const auto& r : runs) {
+                const QString what = QStringLiteral("%1 without the %2' deletion").arg(r.what, o.owner);
+                QVERIFY_THROWS_EXCEPTION(DbError, r.run());
+                QVERIFY2(Dump() == before, qPrintable(what));
+            }
         }
     }
 
@@ -445,6 +465,9 @@ private slots:
         QCOMPARE(Rows("select j_sn from kzm_jhsp"), QStringList({"CJ24", "CJ24"}));
         QCOMPARE(Rows("select gl_djh from kzm_lsxsd"), QStringList({"XS24"}));
         QCOMPARE(Rows("select gl_djh from kzm_dbsp"), QStringList({"DB24"}));
+        QCOMPARE(Rows("select gl_djh from kzm_thsp"), QStringList({"CT24"}));
+        QCOMPARE(Rows("select gl_djh from kzm_shdj order by gl_djh"), QStringList({"WJ24", "WX24"}));
+        QCOMPARE(Rows("select gl_djh from kzm_shsp order by gl_djh"), QStringList({"WJ24", "WX24"}));
         for (const char* t : {"kzm_posthd", "kzm_posthsp"}) QCOMPARE(CountOf(t), QString("0"));
         QCOMPARE(QueryScalar("select count(*) from kzm_log where log_note='x'"), QString("0"));
         // A contract of that day goes with its file; the other's stays.

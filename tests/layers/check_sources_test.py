@@ -151,6 +151,18 @@ CASES = [
         "sales/engine/thxs_posting.cpp": "void P() {\n    ExecSql(\"insert into kzm_jhsp (j_sn, jh_dj) values (?, ?)\");\n}"}),
     ("a receipt marked returned by the purchase return", "src/purchasing/engine/cgth_posting.cpp:1: writes kzm_jhd", {
         "purchasing/engine/cgth_posting.cpp": "void P() { ExecSql(\"update kzm_jhd set j_th=1 where j_sn=?\"); }"}),
+    ("purchase returns written by their posting and rules", "src/purchasing/engine/cgth_posting.cpp:2: writes kzm_thd", {
+        "purchasing/engine/documentkinds.cpp": "void W() { ExecSql(\"insert into kzm_thd (gl_djh) values (?)\"); "
+                                               "ExecSql(\"delete from kzm_thsp where id=?\"); }",
+        "purchasing/engine/cgth_posting.cpp": "void P() {\n    ExecSql(\"insert into kzm_thd (gl_djh, th_thrq) values (?, ?)\");\n}"}),
+    ("purchase return lines changed by the return's rules", "src/purchasing/engine/cgth_rules.cpp:1: writes kzm_thsp", {
+        "purchasing/engine/cgth_rules.cpp": "void U() { ExecSql(\"update kzm_thsp set th_dj=? where id=?\"); }"}),
+    ("a waiting receipt saved by the receipt's posting", "src/purchasing/engine/cgjh_posting.cpp:2: writes kzm_shdj", {
+        "core/waitingdocs.cpp": "void W() { ExecSql(\"insert into kzm_shdj (gl_djh) values (?)\"); "
+                                "ExecSql(\"update kzm_shsp set sh_dj=? where id=?\"); }",
+        "purchasing/engine/cgjh_posting.cpp": "void S() {\n    ExecSql(\"insert into kzm_shdj (gl_djh, sh_flag) values (?, 'cj')\");\n}"}),
+    ("waiting sale lines deleted by the sale's rules", "src/sales/engine/spxs_lines.cpp:1: writes kzm_shsp", {
+        "sales/engine/spxs_lines.cpp": "void D() { ExecSql(\"delete from kzm_shsp where id=? and gl_djh=?\"); }"}),
     ("customer return lines changed by the return's rules", "src/sales/engine/xsth_rules.cpp:1: writes kzm_xsthsp", {
         "sales/engine/xsth_rules.cpp": "void U() { ExecSql(\"update kzm_xsthsp set th_dj=? where id=? and gl_djh=?\"); }"}),
     ("a customer receipt written by the transfer sale", "src/sales/engine/thxs_posting.cpp:2: writes kzm_khfk", {
@@ -213,7 +225,7 @@ CASES = [
         "inventory/engine/a.cpp": "void C(const char* t) {\n    ExecSql(QStringLiteral(\"update %1 set bs_sl=? where "
                                   "id=?\").arg(t), {});\n    QueryInt(\"select count(*) from kzm_kcsp where g_sn=?\");\n"
                                   "    // \"kzm_goodslist\" keeps the journal\n}",
-        "masterdata/engine/b.cpp": "const QStringList t{QStringLiteral(\"kzm_thd\"), QStringLiteral(\"kzm_ghsfk\")};\n"
+        "masterdata/engine/b.cpp": "const QStringList t{QStringLiteral(\"kzm_posthd\"), QStringLiteral(\"kzm_ghsfk\")};\n"
                                    "void D() { ExecSql(QStringLiteral(\"insert into %1 (kh_sn) values (?)\").arg(t[0])); "
                                    "RowExists(\"select 1 from kzm_lsxsd where kh_sn=?\"); }",
         "statistics/engine/c.cpp": "const char* lines = \"kzm_lsxssp\";\nQString S() { return QStringLiteral(\"select "
@@ -239,6 +251,19 @@ CASES = [
         "README.md": readme("admin/engine/maintenance.cpp"),
         "admin/engine/maintenance.cpp": "const Dated tables[] = {\n    {\"kzm_ghsfk\", \"gf_fkrq\"},\n"
                                         "    {\"kzm_khfk\", \"kf_fkrq\"},\n};\n"
+                                        "void D(const Dated& t, const QString& w) {\n    ExecSql(QStringLiteral(\"delete "
+                                        "from %1 where %2\").arg(QLatin1String(t.table), w));\n}"}),
+    ("purchase returns in the dated deletion's list", "src/admin/engine/maintenance.cpp: builds write statements "
+                                                      "on table names and names kzm_thd", {
+        "README.md": readme("admin/engine/maintenance.cpp"),
+        "admin/engine/maintenance.cpp": "const Dated tables[] = {\n    {\"kzm_bsd\", \"bs_bsrq\", {\"kzm_bssp\"}},\n"
+                                        "    {\"kzm_thd\", \"th_thrq\", {}},\n};\n"
+                                        "void D(const Dated& t, const QString& w) {\n    ExecSql(QStringLiteral(\"delete "
+                                        "from %1 where %2\").arg(QLatin1String(t.table), w));\n}"}),
+    ("waiting documents in the dated deletion's list", "src/admin/engine/maintenance.cpp: builds write statements "
+                                                       "on table names and names kzm_shdj", {
+        "README.md": readme("admin/engine/maintenance.cpp"),
+        "admin/engine/maintenance.cpp": "const Dated tables[] = {\n    {\"kzm_shdj\", \"sh_rq\", {}},\n};\n"
                                         "void D(const Dated& t, const QString& w) {\n    ExecSql(QStringLiteral(\"delete "
                                         "from %1 where %2\").arg(QLatin1String(t.table), w));\n}"}),
     ("journal rows inserted through a table name", "src/production/engine/a.cpp: builds write statements on table "

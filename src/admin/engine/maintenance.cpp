@@ -16,6 +16,7 @@
 #include "core/settlement.h"
 #include "core/settings.h"
 #include "core/stockbook.h"
+#include "core/waitingdocs.h"
 
 #include <QDate>
 #include <QDir>
@@ -365,6 +366,7 @@ namespace {
 DatedDeletion saleDeletion = nullptr;
 DatedDeletion receiptDeletion = nullptr;
 DatedDeletion customerReturnDeletion = nullptr;
+DatedDeletion purchaseReturnDeletion = nullptr;
 
 void DeleteDatedSales(const DatedRows& rows)
 {
@@ -379,6 +381,11 @@ void DeleteDatedReceipts(const DatedRows& rows)
 void DeleteDatedCustomerReturns(const DatedRows& rows)
 {
     customerReturnDeletion(rows);
+}
+
+void DeleteDatedPurchaseReturns(const DatedRows& rows)
+{
+    purchaseReturnDeletion(rows);
 }
 
 // A document header with its line tables, a table of single rows, or a
@@ -396,7 +403,7 @@ const QList<DatedTable>& YearEndTables()
 {
     static const QList<DatedTable> t = {
         {.owner = DeleteDatedReceipts},
-        {"kzm_thd", "th_thrq", {"kzm_thsp"}},
+        {.owner = DeleteDatedPurchaseReturns},
         {.owner = DeleteDatedSales},
         {.owner = DeleteDatedCustomerReturns},
         {"kzm_kcdbd", "db_dbrq", {"kzm_dbsp"}},
@@ -408,7 +415,7 @@ const QList<DatedTable>& YearEndTables()
         {"kzm_kcpd", "pd_rq", {}},
         {.owner = DeleteDatedMonthFigures},
         {"kzm_posxsd", "pos_xsrq", {"kzm_posxssp"}},
-        {"kzm_shdj", "sh_rq", {"kzm_shsp"}},
+        {.owner = DeleteDatedWaitingDocuments},
         {"kzm_tempspbd", "t_rq", {}},
         {"kzm_tempyyfx", "yy_rq", {}},
         {.owner = DeleteDatedMovementRows},
@@ -431,7 +438,7 @@ const QList<DatedTable>& RangeTables()
 {
     static const QList<DatedTable> t = {
         {.owner = DeleteDatedReceipts},
-        {"kzm_thd", "th_thrq", {"kzm_thsp"}},
+        {.owner = DeleteDatedPurchaseReturns},
         {.owner = DeleteDatedSales},
         {.owner = DeleteDatedCustomerReturns},
         {"kzm_posxsd", "pos_xsrq", {"kzm_posxssp"}},
@@ -455,7 +462,7 @@ const QList<DatedTable>& RangeTables()
         {"kzm_khbj", "kb_bjrq", {}},
         {"kzm_log", "log_time", {}},
         {"kzm_nj", "nj_jsrq", {}},
-        {"kzm_shdj", "sh_rq", {"kzm_shsp"}},
+        {.owner = DeleteDatedWaitingDocuments},
         {"kzm_tempspbd", "t_rq", {}},
         {"kzm_tempyyfx", "yy_rq", {}},
         {"kzm_xjyh", "xj_rq", {}},
@@ -468,14 +475,17 @@ const QList<DatedTable>& RangeTables()
 
 // Deletes, table by table, the lines and then the headers dated as asked; a
 // family with an owner through the owner. Refuses before deleting anything
-// while the sales engine has not handed over its deletion (the caller's
+// while an owner's deletion has not been handed over (the caller's
 // transaction takes back what it wrote before).
 void DeleteDated(const QList<DatedTable>& tables, const DatedRows& rows, const Progress& progress, int& done, int steps)
 {
     const struct {
         DatedDeletion handed;
         const char* what;
-    } owners[] = {{saleDeletion, "销售单"}, {receiptDeletion, "进货单"}, {customerReturnDeletion, "顾客退货单"}};
+    } owners[] = {{saleDeletion, "销售单"},
+                  {receiptDeletion, "进货单"},
+                  {customerReturnDeletion, "顾客退货单"},
+                  {purchaseReturnDeletion, "采购退货单"}};
     for (const auto& o : owners)
         if (!o.handed)
             throw DbError(QString::fromUtf8(o.what) +
@@ -507,11 +517,6 @@ QString LineSum(const QString& expr, const QString& lines, const QString& header
         .arg(expr, lines, header, key, date);
 }
 
-QString HeaderSum(const QString& expr, const QString& header, const QString& date)
-{
-    return QStringLiteral("select coalesce(sum(%1),0) from %2 where substr(%3,1,4)<=?").arg(expr, header, date);
-}
-
 } // namespace
 
 void SetSaleDeletion(DatedDeletion deleteDated)
@@ -527,6 +532,11 @@ void SetReceiptDeletion(DatedDeletion deleteDated)
 void SetCustomerReturnDeletion(DatedDeletion deleteDated)
 {
     customerReturnDeletion = deleteDated;
+}
+
+void SetPurchaseReturnDeletion(DatedDeletion deleteDated)
+{
+    purchaseReturnDeletion = deleteDated;
 }
 
 Outcome<> CheckCloseYear(const QString& year)
@@ -552,21 +562,21 @@ Outcome<> CloseYear(const QString& year, const Progress& progress)
     RunInTransaction([&] {
         // The summary of everything up to and including the year.
         auto n = [&](const QString& sql) { return QueryScalar(sql, {y}); };
-        const QString T = QStringLiteral("kzm_thd"), D = QStringLiteral("kzm_kcdbd"), B = QStringLiteral("kzm_bsd"),
-                      O = QStringLiteral("kzm_byd"), G = QStringLiteral("gl_djh");
-        const QString tr = QStringLiteral("th_thrq"), dr = QStringLiteral("db_dbrq"), br = QStringLiteral("bs_bsrq"),
-                      orr = QStringLiteral("by_byrq");
+        const QString D = QStringLiteral("kzm_kcdbd"), B = QStringLiteral("kzm_bsd"), O = QStringLiteral("kzm_byd"),
+                      G = QStringLiteral("gl_djh");
+        const QString dr = QStringLiteral("db_dbrq"), br = QStringLiteral("bs_bsrq"), orr = QStringLiteral("by_byrq");
         const SqlParams figures = {
-            // The receipts, the sales and the customer returns are read in
-            // whole statements: this file builds deletions on table names and
-            // names no family it does not own.
+            // The receipts, the purchase returns, the sales and the customer
+            // returns are read in whole statements: this file builds
+            // deletions on table names and names no family it does not own.
             n(QStringLiteral("select count(*) from kzm_jhd where substr(j_jhrq,1,4)<=?")),
             n(QStringLiteral("select coalesce(sum(j_yfje),0) from kzm_jhd where substr(j_jhrq,1,4)<=?")),
             n(QStringLiteral("select coalesce(sum(jh_sl),0) from kzm_jhsp where j_sn in "
                              "(select j_sn from kzm_jhd where substr(j_jhrq,1,4)<=?)")),
-            n(Count(T, tr)),
-            n(HeaderSum(QStringLiteral("-1*th_yfje"), T, tr)),
-            n(LineSum(QStringLiteral("th_sl"), QStringLiteral("kzm_thsp"), T, G, tr)),
+            n(QStringLiteral("select count(*) from kzm_thd where substr(th_thrq,1,4)<=?")),
+            n(QStringLiteral("select coalesce(sum(-1*th_yfje),0) from kzm_thd where substr(th_thrq,1,4)<=?")),
+            n(QStringLiteral("select coalesce(sum(th_sl),0) from kzm_thsp where gl_djh in "
+                             "(select gl_djh from kzm_thd where substr(th_thrq,1,4)<=?)")),
             n(QStringLiteral("select count(*) from kzm_lsxsd where substr(ls_xsrq,1,4)<=?")),
             n(QStringLiteral("select coalesce(sum(ls_yfje),0) from kzm_lsxsd where substr(ls_xsrq,1,4)<=?")),
             n(QStringLiteral("select coalesce(sum(ls_sl),0) from kzm_lsxssp where gl_djh in "

@@ -98,8 +98,9 @@ Outcome<> ClearLog();
 
 // ---- Year-end closing ----
 
-// The deletion of the dated sales, customer returns and receipts, each with
-// its lines, belongs to their owners, the sales and the purchasing engine;
+// The deletion of the dated sales, customer returns, receipts and purchase
+// returns, each with its lines, belongs to their owners, the sales and the
+// purchasing engine;
 // the sales engine, above this one and the purchasing engine, hands them over
 // at start-up with its kinds of documents. Closing a year and clearing a span
 // of days throw inside their transaction, deleting nothing, while one is
@@ -108,6 +109,7 @@ using DatedDeletion = void (*)(const DatedRows& rows);
 void SetSaleDeletion(DatedDeletion deleteDated);
 void SetCustomerReturnDeletion(DatedDeletion deleteDated);
 void SetReceiptDeletion(DatedDeletion deleteDated);
+void SetPurchaseReturnDeletion(DatedDeletion deleteDated);
 
 // Progress: step done of steps.
 using Progress = std::function<void(int done, int steps)>;

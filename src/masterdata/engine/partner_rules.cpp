@@ -192,17 +192,17 @@ Outcome<> ModifyPartner(PartnerSide side, const QString& code, const PartnerInpu
 
 bool PartnerHasBusiness(PartnerSide side, const QString& code)
 {
-    // The sales, the customer returns, the customer receipts and the
-    // purchase receipts are read in whole statements: this file builds its
-    // writes on table names and names no family it does not own.
-    const QStringList tables = side == PartnerSide::Customer
-                                   ? QStringList{}
-                                   : QStringList{QStringLiteral("kzm_thd"), QStringLiteral("kzm_ghsfk")};
+    // The sales, the customer returns, the customer receipts, the purchase
+    // receipts and the purchase returns are read in whole statements: this
+    // file builds its writes on table names and names no family it does not
+    // own.
+    const QStringList tables = side == PartnerSide::Customer ? QStringList{} : QStringList{QStringLiteral("kzm_ghsfk")};
     if (side == PartnerSide::Customer
             ? RowExists(QStringLiteral("select 1 from kzm_lsxsd where kh_sn=? limit 1"), {code}) ||
                   RowExists(QStringLiteral("select 1 from kzm_xsthd where kh_sn=? limit 1"), {code}) ||
                   RowExists(QStringLiteral("select 1 from kzm_khfk where kh_sn=? limit 1"), {code})
-            : RowExists(QStringLiteral("select 1 from kzm_jhd where ghs_sn=? limit 1"), {code}))
+            : RowExists(QStringLiteral("select 1 from kzm_jhd where ghs_sn=? limit 1"), {code}) ||
+                  RowExists(QStringLiteral("select 1 from kzm_thd where ghs_sn=? limit 1"), {code}))
         return true;
     const QString& sn = PartnerOf(side).sn;
     for (const QString& table : tables)

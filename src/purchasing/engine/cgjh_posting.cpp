@@ -4,6 +4,7 @@
 #include "core/codes.h"
 #include "core/document.h"
 #include "core/documentread.h"
+#include "core/waitingdocs.h"
 #include "core/comm.h"
 #include "core/dcomm.h"
 #include "core/ledger.h"
@@ -164,14 +165,18 @@ Outcome<int> SavePendingPurchaseReceipt(const PostingContext& ctx, const Purchas
             return Outcome<int>::Refused(QStringLiteral("单据号%1已经保存过了").arg(r.docNo));
         const int lines = int(QueryInt(QStringLiteral("select count(*) from kzm_jhsp where j_sn=?"), {r.docNo}));
         if (lines == 0) return Outcome<int>::Refused(QStringLiteral("单据中没有业务发生，不能保存！"));
-        ExecSql(QStringLiteral("insert into kzm_shdj (gl_djh, ghs_sn, ck_sn, sh_rq, sh_yfje, sh_sfje, sh_yhje, u_sn, sh_note, "
-                               "a_name, gl_djh2, sh_th, sh_flag, sh_djzt, sh_kmmc) "
-                               "values (?, ?, ?, ?, ?, ?, 0, ?, ?, ?, ?, ?, 'cj', 0, ?)"),
-                {r.docNo, r.supplierCode, r.warehouseCode, r.date, ReceiptPayable(r.docNo), r.paid, r.handlerCode, r.note,
-                 ctx.operatorName, r.originalNo, r.settleMode, state.accountName});
-        ExecSql(QStringLiteral("insert into kzm_shsp (gl_djh, g_sn, sh_dj, sh_sl, sh_zje, sh_dzl, sh_zhje, a_name) "
-                               "select j_sn, g_sn, jh_dj, jh_sl, jh_zje, 0, 0, a_name from kzm_jhsp where j_sn=? order by id"),
-                {r.docNo});
+        WriteWaitingDocument(ReceiptKind(), {r.docNo, r.supplierCode, r.warehouseCode, r.date, ReceiptPayable(r.docNo),
+                                             r.paid, r.handlerCode, r.note, ctx.operatorName, r.originalNo, r.settleMode,
+                                             state.accountName});
+        CopyWaitingLines(r.docNo, {.goods = QStringLiteral("g_sn"),
+                                   .price = QStringLiteral("jh_dj"),
+                                   .qty = QStringLiteral("jh_sl"),
+                                   .amount = QStringLiteral("jh_zje"),
+                                   .rate = QStringLiteral("0"),
+                                   .discounted = QStringLiteral("0"),
+                                   .operatorName = QStringLiteral("a_name"),
+                                   .from = QStringLiteral("kzm_jhsp where j_sn=? order by id"),
+                                   .params = {r.docNo}});
         LogPosting(ctx, QStringLiteral("增加未审核进货单") + r.docNo + QStringLiteral("，共") + QString::number(lines) +
                             QStringLiteral("种商品"));
         ClearReceiptLines(r.docNo);
@@ -210,7 +215,7 @@ Outcome<PostingResult> AuditPendingPurchaseReceipt(const PostingContext& ctx, co
     };
     return RunPosting<PostingResult>(ReceiptKind(), read, [&](const DocumentParties& state) {
         if (a.paid > p.pendingPayable)
-            ExecSql(QStringLiteral("update kzm_shdj set sh_sfje=? where gl_djh=? and sh_flag='cj'"), {a.paid, a.docNo});
+            SetWaitingPaid(ReceiptKind(), a.docNo, a.paid);
         // Lines left in kzm_jhsp under this number by an abandoned document are not part of it.
         ClearReceiptLines(a.docNo);
         CopyWaitingReceiptLines(a.docNo);

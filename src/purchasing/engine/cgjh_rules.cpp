@@ -7,6 +7,7 @@
 #include "core/datamodule.h"
 #include "core/query.h"
 #include "core/textutil.h"
+#include "core/waitingdocs.h"
 #include "purchasing/engine/cgjh_posting.h"
 #include "purchasing/engine/documentkinds.h"
 
@@ -141,10 +142,15 @@ int MoveStagingToPending(const QString& key, const QString& docNo)
 {
     return RunInTransaction([&] {
         const int n = MoveStaging(key, [&] {
-            return ExecSql(QStringLiteral("insert into kzm_shsp (gl_djh, sh_dj, sh_sl, sh_zje, g_sn, a_name, sh_dzl, "
-                                          "sh_zhje) select ?, ts_dj, ts_sl, ts_zje, g_sn, a_name, 0, 0 from kzm_tempspxf "
-                                          "where yl_djh=? order by id"),
-                           {docNo, key});
+            return CopyWaitingLines(docNo, {.goods = QStringLiteral("g_sn"),
+                                            .price = QStringLiteral("ts_dj"),
+                                            .qty = QStringLiteral("ts_sl"),
+                                            .amount = QStringLiteral("ts_zje"),
+                                            .rate = QStringLiteral("0"),
+                                            .discounted = QStringLiteral("0"),
+                                            .operatorName = QStringLiteral("a_name"),
+                                            .from = QStringLiteral("kzm_tempspxf where yl_djh=? order by id"),
+                                            .params = {key}});
         });
         RecomputePendingPayable(docNo);
         return n;
@@ -154,8 +160,8 @@ int MoveStagingToPending(const QString& key, const QString& docNo)
 void UpdatePendingLine(qint64 id, Money price, Money qty)
 {
     RunInTransaction([&] {
-        ExecSql(QStringLiteral("update kzm_shsp set sh_dj=?, sh_sl=?, sh_zje=? where id=?"), {price, qty, price * qty, id});
         const QString docNo = QueryScalar(QStringLiteral("select gl_djh from kzm_shsp where id=?"), {id});
+        ChangeWaitingLine(docNo, id, {.price = price, .qty = qty, .amount = price * qty});
         if (!docNo.isEmpty()) RecomputePendingPayable(docNo);
     });
 }
@@ -164,13 +170,13 @@ bool DeletePendingLine(qint64 id)
 {
     return RunInTransaction([&] {
         const QString docNo = QueryScalar(QStringLiteral("select gl_djh from kzm_shsp where id=?"), {id});
-        ExecSql(QStringLiteral("delete from kzm_shsp where id=?"), {id});
+        DeleteWaitingLine(docNo, id);
         bool gone = false;
         if (!docNo.isEmpty()) {
             if (RowExists(QStringLiteral("select 1 from kzm_shsp where gl_djh=? limit 1"), {docNo})) {
                 RecomputePendingPayable(docNo);
             } else {
-                ExecSql(QStringLiteral("delete from kzm_shdj where gl_djh=? and sh_flag='cj'"), {docNo});
+                DeleteWaitingHeader(ReceiptKind(), docNo, WaitingHeaders::AnyAudit);
                 gone = true;
             }
         }
@@ -180,16 +186,13 @@ bool DeletePendingLine(qint64 id)
 
 void RecomputePendingPayable(const QString& docNo)
 {
-    ExecSql(QStringLiteral("update kzm_shdj set sh_yfje=coalesce((select sum(sh_zje) from kzm_shsp where gl_djh=?), 0) "
-                           "where gl_djh=? and sh_flag='cj'"),
-            {docNo, docNo});
+    RecomputeWaitingDue(ReceiptKind(), docNo, WaitingHeaders::AnyAudit);
 }
 
 void DeletePendingReceipt(const QString& docNo)
 {
     RunInTransaction([&] {
-        ExecSql(QStringLiteral("delete from kzm_shsp where gl_djh=?"), {docNo});
-        ExecSql(QStringLiteral("delete from kzm_shdj where gl_djh=? and sh_flag='cj'"), {docNo});
+        DeleteWaitingDocument(ReceiptKind(), docNo, WaitingHeaders::AnyAudit);
     });
 }
 

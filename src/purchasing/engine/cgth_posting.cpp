@@ -87,10 +87,8 @@ Outcome<ReturnPostingResult> PostBody(const PurchaseReturn& r, const PostingCont
     CountHandler(r.handlerCode, HandlerCounter::Purchase);
 
     // Header: the amounts due back and received, negative.
-    ExecSql(QStringLiteral("insert into kzm_thd (gl_djh, ghs_sn, ck_sn, th_thrq, th_yfje, th_sfje, u_sn, th_note, a_name, "
-                           "th_qk) values (?, ?, ?, ?, ?, ?, ?, ?, ?, 0)"),
-            {r.docNo, r.supplierCode, r.warehouseCode, r.date, -due, -r.received, r.handlerCode, r.note,
-             ctx.operatorName});
+    WritePurchaseReturnHeader({r.docNo, r.supplierCode, r.warehouseCode, r.date, -due, -r.received, r.handlerCode, r.note,
+                               ctx.operatorName});
 
     // What the supplier pays back comes into the account, also when it is nothing.
     const Outcome<> cash = PostCashEntry(ctx, {r.date, r.docNo, QStringLiteral("采购退货"), r.received, state.handlerName,

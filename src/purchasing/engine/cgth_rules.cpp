@@ -62,12 +62,12 @@ qint64 AddReturnLine(const PostingContext& ctx, const QString& docNo, const QStr
 
 void UpdateReturnLine(qint64 lineId, Money price, Money qty)
 {
-    ExecSql(QStringLiteral("update kzm_thsp set th_dj=?, th_sl=?, th_zje=? where id=?"), {price, qty, price * qty, lineId});
+    UpdatePurchaseReturnLine(lineId, price, qty);
 }
 
 void DeleteReturnLine(qint64 lineId)
 {
-    ExecSql(QStringLiteral("delete from kzm_thsp where id=?"), {lineId});
+    DeletePurchaseReturnLine(lineId);
 }
 
 int ReturnLineCount(const QString& docNo)
@@ -84,10 +84,7 @@ Money ReturnDue(const QString& docNo)
 int MoveStagingToReturn(const QString& key, const QString& docNo)
 {
     return RunInTransaction([&] {
-        const int n = ExecSql(QStringLiteral("insert into kzm_thsp (gl_djh, th_dj, th_sl, th_zje, g_sn, a_name) "
-                                             "select ?, ts_dj, ts_sl, ts_zje, g_sn, a_name from kzm_tempspxf "
-                                             "where yl_djh=? order by id"),
-                              {docNo, key});
+        const int n = CopyStagedPurchaseReturnLines(docNo, key);
         ExecSql(QStringLiteral("delete from kzm_tempspxf where yl_djh=?"), {key});
         return n;
     });
@@ -141,10 +138,7 @@ Outcome<ReceiptForReturn> CopyReceiptToReturn(const PostingContext& ctx, const Q
             return Outcome<ReceiptForReturn>::Refused(kReturnedBefore);
         const auto header = ReceiptToReturn(receiptNo);
         if (!header) return Outcome<ReceiptForReturn>::Refused(QStringLiteral("没有找到进货单：") + receiptNo);
-        ExecSql(QStringLiteral("insert into kzm_thsp (gl_djh, g_sn, th_dj, th_sl, th_zje, a_name, j_sn) "
-                               "select ?, g_sn, jh_dj, jh_sl, jh_zje, ?, j_sn from kzm_jhsp "
-                               "where j_sn=? and (jh_sl>0 or g_sn=?) order by id"),
-                {returnNo, ctx.operatorName, receiptNo, kDiscountGoodsSn});
+        CopyReceiptLinesToPurchaseReturn(returnNo, ctx.operatorName, receiptNo);
         return *header;
     });
 }
@@ -155,9 +149,7 @@ Outcome<ReceiptForReturn> CopyReceiptLineToReturn(const PostingContext& ctx, qin
         const QString receiptNo = QueryScalar(QStringLiteral("select j_sn from kzm_jhsp where id=?"), {receiptLineId});
         const auto header = receiptNo.isEmpty() ? std::nullopt : ReceiptToReturn(receiptNo);
         if (!header) return Outcome<ReceiptForReturn>::Refused(QStringLiteral("没有找到进货单的这一行商品"));
-        ExecSql(QStringLiteral("insert into kzm_thsp (gl_djh, g_sn, th_dj, th_sl, th_zje, a_name, j_sn) "
-                               "select ?, g_sn, jh_dj, jh_sl, jh_zje, ?, j_sn from kzm_jhsp where id=?"),
-                {returnNo, ctx.operatorName, receiptLineId});
+        CopyReceiptLineToPurchaseReturn(returnNo, ctx.operatorName, receiptLineId);
         return *header;
     });
 }

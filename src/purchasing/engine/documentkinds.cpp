@@ -1,6 +1,7 @@
 #include "purchasing/engine/documentkinds.h"
 #include "core/dcomm.h"
 #include "core/document.h"
+#include "core/lookups.h"
 
 #include "purchasing/engine/namespace.h"
 
@@ -141,10 +142,56 @@ void DeleteDatedReceiptDocuments(const DatedRows& rows)
     DeleteDatedDocuments(ReceiptKind(), "j_jhrq", rows);
 }
 
+void WritePurchaseReturnHeader(const PurchaseReturnHeader& h)
+{
+    ExecSql(QStringLiteral("insert into kzm_thd (gl_djh, ghs_sn, ck_sn, th_thrq, th_yfje, th_sfje, u_sn, th_note, a_name, "
+                           "th_qk) values (?, ?, ?, ?, ?, ?, ?, ?, ?, 0)"),
+            {h.docNo, h.supplierCode, h.warehouseCode, h.date, h.payable, h.received, h.handlerCode, h.note,
+             h.operatorName});
+}
+
+void UpdatePurchaseReturnLine(qint64 lineId, Money price, Money qty)
+{
+    ExecSql(QStringLiteral("update kzm_thsp set th_dj=?, th_sl=?, th_zje=? where id=?"), {price, qty, price * qty, lineId});
+}
+
+void DeletePurchaseReturnLine(qint64 lineId)
+{
+    ExecSql(QStringLiteral("delete from kzm_thsp where id=?"), {lineId});
+}
+
+int CopyStagedPurchaseReturnLines(const QString& docNo, const QString& key)
+{
+    return ExecSql(QStringLiteral("insert into kzm_thsp (gl_djh, th_dj, th_sl, th_zje, g_sn, a_name) "
+                                  "select ?, ts_dj, ts_sl, ts_zje, g_sn, a_name from kzm_tempspxf "
+                                  "where yl_djh=? order by id"),
+                   {docNo, key});
+}
+
+int CopyReceiptLinesToPurchaseReturn(const QString& returnNo, const QString& operatorName, const QString& receiptNo)
+{
+    return ExecSql(QStringLiteral("insert into kzm_thsp (gl_djh, g_sn, th_dj, th_sl, th_zje, a_name, j_sn) "
+                                  "select ?, g_sn, jh_dj, jh_sl, jh_zje, ?, j_sn from kzm_jhsp "
+                                  "where j_sn=? and (jh_sl>0 or g_sn=?) order by id"),
+                   {returnNo, operatorName, receiptNo, kDiscountGoodsSn});
+}
+
+int CopyReceiptLineToPurchaseReturn(const QString& returnNo, const QString& operatorName, qint64 receiptLineId)
+{
+    return ExecSql(QStringLiteral("insert into kzm_thsp (gl_djh, g_sn, th_dj, th_sl, th_zje, a_name, j_sn) "
+                                  "select ?, g_sn, jh_dj, jh_sl, jh_zje, ?, j_sn from kzm_jhsp where id=?"),
+                   {returnNo, operatorName, receiptLineId});
+}
+
 void DeletePurchaseReturnDocument(const QString& docNo)
 {
     ExecSql(QStringLiteral("delete from kzm_thsp where gl_djh=?"), {docNo});
     ExecSql(QStringLiteral("delete from kzm_thd where gl_djh=?"), {docNo});
+}
+
+void DeleteDatedPurchaseReturnDocuments(const DatedRows& rows)
+{
+    DeleteDatedDocuments(PurchaseReturnKind(), "th_thrq", rows);
 }
 
 } // namespace purchasing

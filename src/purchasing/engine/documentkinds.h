@@ -71,11 +71,46 @@ void MarkReceiptReturned(const QString& docNo);
 // What a payment to the supplier changes on a receipt it settles (the hook
 // of SupplierSettlementSide).
 void ChangeSettledReceipt(const QString& docNo, const SettledDocumentChange& c);
-// Deletes a posted receipt or purchase return with its lines.
+// Deletes a posted receipt with its lines.
 void DeleteReceiptDocument(const QString& docNo);
-void DeletePurchaseReturnDocument(const QString& docNo);
 // Deletes the receipts dated as asked with their lines: year-end closing and
 // clearing a span of days (handed to the administration's purge at start-up).
 void DeleteDatedReceiptDocuments(const DatedRows& rows);
+
+// ---- Purchase returns (kzm_thd) and their lines (kzm_thsp) ----
+// Written here alone: the return's entry and posting, the supplier's
+// deletion of a posted return, closing a year and clearing a span of days
+// call these (and the kind's `addLine`).
+
+// The header row of a posted purchase return (th_qk 0).
+struct PurchaseReturnHeader {
+    QString docNo;
+    QString supplierCode;
+    QString warehouseCode;
+    QString date;         // th_thrq
+    Money payable;        // th_yfje: what the supplier owes back, negative
+    Money received;       // th_sfje: what the supplier paid back, negative
+    QString handlerCode;
+    QString note;
+    QString operatorName;
+};
+void WritePurchaseReturnHeader(const PurchaseReturnHeader& h);
+// The open return's lines: price and quantity of one (its amount their
+// product), one deleted.
+void UpdatePurchaseReturnLine(qint64 lineId, Money price, Money qty);
+void DeletePurchaseReturnLine(qint64 lineId);
+// Copies under the number, in their order, the picker's staging lines of the
+// key (kzm_tempspxf), the lines of a receipt returned whole (those with a
+// quantity and its discount line) or one line of a receipt, each with the
+// receipt it comes from; gives how many.
+int CopyStagedPurchaseReturnLines(const QString& docNo, const QString& key);
+int CopyReceiptLinesToPurchaseReturn(const QString& returnNo, const QString& operatorName, const QString& receiptNo);
+int CopyReceiptLineToPurchaseReturn(const QString& returnNo, const QString& operatorName, qint64 receiptLineId);
+// Deletes a posted purchase return with its lines.
+void DeletePurchaseReturnDocument(const QString& docNo);
+// Deletes the purchase returns dated as asked with their lines: year-end
+// closing and clearing a span of days (handed to the administration's purge
+// at start-up, like the receipts').
+void DeleteDatedPurchaseReturnDocuments(const DatedRows& rows);
 
 } // namespace purchasing

@@ -190,6 +190,18 @@ LineSource StagedLines()
             .from = QString()};
 }
 
+LineSource SaleLineColumns()
+{
+    return {.goods = QStringLiteral("g_sn"),
+            .price = QStringLiteral("ls_dj"),
+            .qty = QStringLiteral("ls_sl"),
+            .amount = QStringLiteral("ls_zje"),
+            .rate = QStringLiteral("ls_dzl"),
+            .discounted = QStringLiteral("ls_zhje"),
+            .operatorName = QStringLiteral("a_name"),
+            .batch = QStringLiteral("t_ph")};
+}
+
 qint64 WriteSaleLineRow(const LineRow& l)
 {
     InsertColumns c = RowColumns(kSaleLineNames, l);
@@ -339,8 +351,10 @@ void RegisterDocumentKinds()
     admin::SetSaleDeletion(DeleteDatedSaleDocuments);
     admin::SetCustomerReturnDeletion(DeleteDatedCustomerReturnDocuments);
     // The purchasing engine sits beside the administration, which cannot
-    // call it: its deletion of dated receipts is handed over from here.
+    // call it: its deletions of dated receipts and purchase returns are
+    // handed over from here.
     admin::SetReceiptDeletion(purchasing::DeleteDatedReceiptDocuments);
+    admin::SetPurchaseReturnDeletion(purchasing::DeleteDatedPurchaseReturnDocuments);
 }
 
 } // namespace sales

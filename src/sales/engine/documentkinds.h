@@ -89,6 +89,10 @@ struct LineSource {
 // amount, rate, operator; the discounted amount is the amount. The caller
 // says which rows and what more they give.
 LineSource StagedLines();
+// The sale lines' own columns (kzm_lsxssp, the parked kzm_lsxssptemp) as a
+// source: goods, price, quantity, amount, rate, discounted amount, operator
+// and order number. The caller says which rows.
+LineSource SaleLineColumns();
 // The one writer of sale lines (the kind's line writer, the windows' lines,
 // the till, lent goods sold, copies): adds the line under its number and
 // gives its id; CopySaleLines adds the source's rows under the number and

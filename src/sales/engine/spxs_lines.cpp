@@ -3,6 +3,7 @@
 
 #include "core/codes.h"
 #include "core/document.h"
+#include "core/waitingdocs.h"
 #include "core/comm.h"
 #include "core/dcomm.h"
 #include "core/ledger.h"
@@ -83,16 +84,10 @@ int UnparkSale(const QString& key, const QString& docNo)
     return RunInTransaction([&] {
         const int n = int(QueryInt(QStringLiteral("select count(*) from kzm_lsxssptemp where ls_flag=? and yl_djh=?"),
                                    {kParkedFlag, key}));
-        CopySaleLines(docNo, {.goods = QStringLiteral("g_sn"),
-                              .price = QStringLiteral("ls_dj"),
-                              .qty = QStringLiteral("ls_sl"),
-                              .amount = QStringLiteral("ls_zje"),
-                              .rate = QStringLiteral("ls_dzl"),
-                              .discounted = QStringLiteral("ls_zhje"),
-                              .operatorName = QStringLiteral("a_name"),
-                              .batch = QStringLiteral("t_ph"),
-                              .from = QStringLiteral("kzm_lsxssptemp where ls_flag=? and yl_djh=? order by id"),
-                              .params = {kParkedFlag, key}});
+        LineSource parked = SaleLineColumns();
+        parked.from = QStringLiteral("kzm_lsxssptemp where ls_flag=? and yl_djh=? order by id");
+        parked.params = {kParkedFlag, key};
+        CopySaleLines(docNo, parked);
         ExecSql(QStringLiteral("delete from kzm_lsxssptemp where ls_flag=? and yl_djh=?"), {kParkedFlag, key});
         return n;
     });
@@ -130,15 +125,12 @@ const QString kNoSuchLine = QStringLiteral("没有找到要修改的商品，请
 // False when the number is no waiting sale.
 bool HoldWaitingSale(const QString& docNo)
 {
-    return ExecSql(QStringLiteral("update kzm_shdj set sh_djzt=0 where gl_djh=? and sh_flag='xs' and sh_djzt=0"),
-                   {docNo}) > 0;
+    return HoldWaitingDocument(SaleKind(), docNo);
 }
 
 void RecomputePendingSaleDue(const QString& docNo)
 {
-    ExecSql(QStringLiteral("update kzm_shdj set sh_yfje=coalesce((select sum(sh_zje) from kzm_shsp "
-                           "where gl_djh=? and g_sn<>?), 0) where gl_djh=? and sh_flag='xs' and sh_djzt=0"),
-            {docNo, kDiscountGoodsSn, docNo});
+    RecomputeWaitingDue(SaleKind(), docNo, WaitingHeaders::Waiting, kDiscountGoodsSn);
 }
 
 bool IsLineOf(const QString& docNo, qint64 lineId)
@@ -147,6 +139,12 @@ bool IsLineOf(const QString& docNo, qint64 lineId)
 }
 
 } // namespace
+
+int CopyLinesToWaitingSale(const QString& docNo, const LineSource& s)
+{
+    return CopyWaitingLines(docNo, {s.goods, s.price, s.qty, s.amount, s.rate, s.discounted, s.operatorName, s.batch,
+                                    s.from, s.params});
+}
 
 Money PendingSaleDue(const QString& docNo)
 {
@@ -160,9 +158,8 @@ Outcome<> ChangePendingSaleLine(const QString& docNo, qint64 lineId, const SaleL
         if (!HoldWaitingSale(docNo)) return Outcome<>::Refused(kNotWaiting);
         if (!IsLineOf(docNo, lineId)) return Outcome<>::Refused(kNoSuchLine);
         const Money amount = SaleLineAmount(v.price, v.rate, v.quantity);
-        ExecSql(QStringLiteral("update kzm_shsp set sh_dj=?, sh_sl=?, sh_zje=?, sh_zhje=?, sh_dzl=?, t_ph=? "
-                               "where id=? and gl_djh=?"),
-                {v.price, v.quantity, amount, amount, v.rate, v.orderNo, lineId, docNo});
+        ChangeWaitingLine(docNo, lineId, {.price = v.price, .qty = v.quantity, .amount = amount, .discounted = amount,
+                                          .rate = v.rate, .batch = v.orderNo});
         RecomputePendingSaleDue(docNo);
         return Outcome<>::Ok();
     });
@@ -173,9 +170,9 @@ Outcome<bool> DeletePendingSaleLine(const QString& docNo, qint64 lineId)
     return RunInTransaction([&]() -> Outcome<bool> {
         if (!HoldWaitingSale(docNo)) return Outcome<bool>::Refused(kNotWaiting);
         if (!IsLineOf(docNo, lineId)) return Outcome<bool>::Refused(kNoSuchLine);
-        ExecSql(QStringLiteral("delete from kzm_shsp where id=? and gl_djh=?"), {lineId, docNo});
+        DeleteWaitingLine(docNo, lineId);
         const bool last = !RowExists(QStringLiteral("select id from kzm_shsp where gl_djh=?"), {docNo});
-        if (last) ExecSql(QStringLiteral("delete from kzm_shdj where gl_djh=? and sh_flag='xs' and sh_djzt=0"), {docNo});
+        if (last) DeleteWaitingHeader(SaleKind(), docNo, WaitingHeaders::Waiting);
         else RecomputePendingSaleDue(docNo);
         return last;
     });
@@ -185,11 +182,11 @@ Outcome<int> CopyStagedLinesToPendingSale(const QString& key, const QString& doc
 {
     return RunInTransaction([&]() -> Outcome<int> {
         if (!HoldWaitingSale(docNo)) return Outcome<int>::Refused(kNotWaiting);
-        const int n = ExecSql(
-            QStringLiteral("insert into kzm_shsp (gl_djh, g_sn, sh_dj, sh_sl, sh_zje, sh_dzl, sh_zhje, a_name, t_ph) "
-                           "select ?, g_sn, ts_dj, ts_sl, ts_zje, ts_dzl, ts_zje, a_name, t_ph from kzm_tempspxf "
-                           "where yl_djh=? order by id"),
-            {docNo, key});
+        LineSource staged = StagedLines();
+        staged.batch = QStringLiteral("t_ph");
+        staged.from = QStringLiteral("kzm_tempspxf where yl_djh=? order by id");
+        staged.params = {key};
+        const int n = CopyLinesToWaitingSale(docNo, staged);
         ExecSql(QStringLiteral("delete from kzm_tempspxf where yl_djh=?"), {key});
         RecomputePendingSaleDue(docNo);
         return n;
@@ -200,8 +197,7 @@ Outcome<> DeletePendingSale(const QString& docNo)
 {
     return RunInTransaction([&]() -> Outcome<> {
         if (!HoldWaitingSale(docNo)) return Outcome<>::Refused(kNotWaiting);
-        ExecSql(QStringLiteral("delete from kzm_shsp where gl_djh=?"), {docNo});
-        ExecSql(QStringLiteral("delete from kzm_shdj where gl_djh=? and sh_flag='xs' and sh_djzt=0"), {docNo});
+        DeleteWaitingDocument(SaleKind(), docNo, WaitingHeaders::Waiting);
         return Outcome<>::Ok();
     });
 }

@@ -7,6 +7,7 @@
 #include "core/money.h"
 #include "core/outcome.h"
 #include "core/posting.h"
+#include "sales/engine/documentkinds.h"
 
 #include <QString>
 
@@ -84,6 +85,12 @@ struct SaleLineValues {
     Money quantity = Money(1);
     QString orderNo; // t_ph
 };
+
+// Copies a source of sale lines (goods, price, quantity, amount, rate,
+// discounted amount, operator and order number; the lines of a sale saved to
+// wait, the picker's staged lines) under the waiting sale's number, inside
+// the caller's transaction. Gives how many.
+int CopyLinesToWaitingSale(const QString& docNo, const LineSource& s);
 
 // The due of a waiting sale: its lines' amounts without the discount goods
 // (0 without lines), as the unaudited save stored it.

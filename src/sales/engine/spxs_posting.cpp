@@ -4,6 +4,7 @@
 #include "core/codes.h"
 #include "core/document.h"
 #include "core/documentread.h"
+#include "core/waitingdocs.h"
 #include "sales/engine/documentkinds.h"
 #include "core/comm.h"
 #include "core/dcomm.h"
@@ -12,6 +13,7 @@
 #include "core/textutil.h"
 #include "core/stockbook.h"
 #include "core/ledger.h"
+#include "sales/engine/spxs_lines.h"
 #include "sales/engine/spxs_rules.h"
 
 #include <QRegularExpression>
@@ -209,15 +211,13 @@ Outcome<int> SavePendingSale(const PostingContext& ctx, const Sale& s)
     return RunPosting<int>(SaleKind(), d, [&](const DocumentParties& state) -> Outcome<int> {
         if (state.extra.value(0)) return Outcome<int>::Refused(QStringLiteral("单据号%1已经保存过了").arg(s.docNo));
         const int lines = SaleLineCount(s.docNo);
-        ExecSql(QStringLiteral("insert into kzm_shdj (gl_djh, ghs_sn, ck_sn, sh_rq, sh_yfje, sh_sfje, sh_yhje, u_sn, sh_note, "
-                               "a_name, gl_djh2, sh_th, sh_flag, sh_djzt, sh_kmmc) "
-                               "values (?, ?, ?, ?, ?, ?, 0, ?, ?, ?, ?, ?, 'xs', 0, ?)"),
-                {s.docNo, s.customerCode, s.warehouseCode, s.date, SaleDue(s.docNo), s.paid, s.handlerCode, s.note,
-                 ctx.operatorName, s.originalNo, s.settleMode, state.accountName});
-        ExecSql(QStringLiteral("insert into kzm_shsp (gl_djh, g_sn, sh_dj, sh_sl, sh_zje, sh_dzl, sh_zhje, a_name, t_ph) "
-                               "select gl_djh, g_sn, ls_dj, ls_sl, ls_zje, ls_dzl, ls_zhje, a_name, t_ph from kzm_lsxssp "
-                               "where gl_djh=? order by id"),
-                {s.docNo});
+        WriteWaitingDocument(SaleKind(), {s.docNo, s.customerCode, s.warehouseCode, s.date, SaleDue(s.docNo), s.paid,
+                                          s.handlerCode, s.note, ctx.operatorName, s.originalNo, s.settleMode,
+                                          state.accountName});
+        LineSource entered = SaleLineColumns();
+        entered.from = QStringLiteral("kzm_lsxssp where gl_djh=? order by id");
+        entered.params = {s.docNo};
+        CopyLinesToWaitingSale(s.docNo, entered);
         CountStaffSale(s.handlerCode);
         LogPosting(ctx, QStringLiteral("增加未审核销售单") + s.docNo + QStringLiteral("，共") + QString::number(lines) +
                             QStringLiteral("种商品"));

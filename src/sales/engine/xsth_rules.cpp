@@ -44,15 +44,12 @@ bool ReturnedWhole(const QString& saleNo)
 // return in the name of the operator bound first in `params`.
 LineSource SaleLinesAsReturnLines(const QString& from, const SqlParams& params)
 {
-    return {.goods = QStringLiteral("g_sn"),
-            .price = QStringLiteral("ls_dj"),
-            .qty = QStringLiteral("ls_sl"),
-            .amount = QStringLiteral("ls_zje"),
-            .rate = QStringLiteral("ls_dzl"),
-            .discounted = QStringLiteral("ls_zhje"),
-            .operatorName = QStringLiteral("?"),
-            .from = from,
-            .params = params};
+    LineSource s = SaleLineColumns();
+    s.operatorName = QStringLiteral("?");
+    s.batch.clear(); // the return line keeps no order number (t_ph)
+    s.from = from;
+    s.params = params;
+    return s;
 }
 
 } // namespace
