@@ -276,6 +276,38 @@ private slots:
         QCOMPARE(f.w->Q_Shdj->recordCount(), 0);
     }
 
+    // The tab still shows a receipt that another copy of the program audited
+    // meanwhile: deleting a line or the receipt from it is refused with the
+    // reason, the audited receipt kept whole, and the list read again.
+    void waitingTabRefusesAReceiptAuditedElsewhere_data()
+    {
+        QTest::addColumn<bool>("wholeReceipt");
+        QTest::newRow("delete a line") << false;
+        QTest::newRow("delete the receipt") << true;
+    }
+
+    void waitingTabRefusesAReceiptAuditedElsewhere()
+    {
+        QFETCH(bool, wholeReceipt);
+        WindowFixture f;
+        f.pickSupplier(kSupplierName);
+        f.scan("6901");
+        f.scan("6902");
+        const QString no = f.w->docNo();
+        f.answerSaveDialog(false);
+        f.w->btnOKClick();
+        QCOMPARE(f.w->Q_Shsp->recordCount(), 2);
+        Must(AuditPendingPurchaseReceipt(PostingContext::Current(), {no, Money(0), SettleByPaid, "审核"}));
+        const auto before = FullDump();
+        f.messages.clear();
+        if (wholeReceipt) f.w->btnDelDjClick();
+        else f.w->btnDelShClick();
+        QCOMPARE(f.messages.lastText(), QString("该单据已经审核或删除，不能修改！"));
+        QCOMPARE(ChangedTables(before, FullDump()), QStringList());
+        QCOMPARE(Rows("select j_sn from kzm_jhd"), QStringList{no});
+        QCOMPARE(f.w->Q_Shdj->recordCount(), 0);
+    }
+
     // The supplier's card lists its quotations; one taken adds a line at the
     // quoted price.
     void quotationTakenFromTheSupplierCard()
