@@ -11,11 +11,14 @@ const QString& Flag(const DocumentKind& kind)
     return kind.waitingFlag;
 }
 
-// The condition on the headers of the kind under a number that a change reaches.
-SqlText HeadersOf(const DocumentKind& kind, const QString& docNo, WaitingHeaders which)
+// The condition on the headers of the kind under a number that a change
+// reaches: the one still waiting, or (the audit confirming its paid amount)
+// any.
+enum class Headers { Waiting, Any };
+SqlText HeadersOf(const DocumentKind& kind, const QString& docNo, Headers which = Headers::Waiting)
 {
-    return {which == WaitingHeaders::Waiting ? QStringLiteral(" where gl_djh=? and sh_flag=? and sh_djzt=0")
-                                             : QStringLiteral(" where gl_djh=? and sh_flag=?"),
+    return {which == Headers::Waiting ? QStringLiteral(" where gl_djh=? and sh_flag=? and sh_djzt=0")
+                                      : QStringLiteral(" where gl_djh=? and sh_flag=?"),
             {docNo, Flag(kind)}};
 }
 
@@ -67,13 +70,18 @@ int DeleteWaitingLine(const QString& docNo, qint64 lineId)
 
 bool HoldWaitingDocument(const DocumentKind& kind, const QString& docNo)
 {
-    return ExecSql(QStringLiteral("update kzm_shdj set sh_djzt=0 where gl_djh=? and sh_flag=? and sh_djzt=0"),
-                   {docNo, Flag(kind)}) > 0;
+    const SqlText headers = HeadersOf(kind, docNo);
+    return ExecSql(QStringLiteral("update kzm_shdj set sh_djzt=0") + headers.sql, headers.params) > 0;
 }
 
-void RecomputeWaitingDue(const DocumentKind& kind, const QString& docNo, WaitingHeaders which, const QString& exceptGoods)
+QString NotWaitingRefusal()
 {
-    const SqlText headers = HeadersOf(kind, docNo, which);
+    return QStringLiteral("该单据已经审核或删除，不能修改！");
+}
+
+void RecomputeWaitingDue(const DocumentKind& kind, const QString& docNo, const QString& exceptGoods)
+{
+    const SqlText headers = HeadersOf(kind, docNo);
     SqlParams params{docNo};
     if (!exceptGoods.isEmpty()) params << exceptGoods;
     ExecSql(QStringLiteral("update kzm_shdj set sh_yfje=coalesce((select sum(sh_zje) from kzm_shsp where gl_djh=?%1), 0)")
@@ -84,26 +92,26 @@ void RecomputeWaitingDue(const DocumentKind& kind, const QString& docNo, Waiting
 
 void SetWaitingPaid(const DocumentKind& kind, const QString& docNo, Money paid)
 {
-    const SqlText headers = HeadersOf(kind, docNo, WaitingHeaders::AnyAudit);
+    const SqlText headers = HeadersOf(kind, docNo, Headers::Any);
     ExecSql(QStringLiteral("update kzm_shdj set sh_sfje=?") + headers.sql, SqlParams{paid} + headers.params);
 }
 
 void MarkWaitingAudited(const DocumentKind& kind, const QString& docNo, const QString& note)
 {
-    const SqlText headers = HeadersOf(kind, docNo, WaitingHeaders::Waiting);
+    const SqlText headers = HeadersOf(kind, docNo);
     ExecSql(QStringLiteral("update kzm_shdj set sh_djzt=1, sh_note=?") + headers.sql, SqlParams{note} + headers.params);
 }
 
-void DeleteWaitingHeader(const DocumentKind& kind, const QString& docNo, WaitingHeaders which)
+void DeleteWaitingHeader(const DocumentKind& kind, const QString& docNo)
 {
-    const SqlText headers = HeadersOf(kind, docNo, which);
+    const SqlText headers = HeadersOf(kind, docNo);
     ExecSql(QStringLiteral("delete from kzm_shdj") + headers.sql, headers.params);
 }
 
-void DeleteWaitingDocument(const DocumentKind& kind, const QString& docNo, WaitingHeaders which)
+void DeleteWaitingDocument(const DocumentKind& kind, const QString& docNo)
 {
     ExecSql(QStringLiteral("delete from kzm_shsp where gl_djh=?"), {docNo});
-    DeleteWaitingHeader(kind, docNo, which);
+    DeleteWaitingHeader(kind, docNo);
 }
 
 void DeleteDatedWaitingDocuments(const DatedRows& rows)

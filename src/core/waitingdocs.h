@@ -8,10 +8,12 @@
 #include "core/dcomm.h"
 #include "core/document.h"
 #include "core/money.h"
+#include "core/outcome.h"
 #include "core/posting.h"
 
 #include <QString>
 #include <optional>
+#include <type_traits>
 
 // The header row of a document saved to wait for audit (sh_yhje 0, not yet
 // audited).
@@ -58,26 +60,39 @@ struct WaitingLineChange {
 int ChangeWaitingLine(const QString& docNo, qint64 lineId, const WaitingLineChange& c);
 int DeleteWaitingLine(const QString& docNo, qint64 lineId);
 
-// Which header of the kind under a number a change reaches: the one still
-// waiting for audit (the sale's waiting tab, which takes it first), or the
-// number's header whatever its audit (the receipt's waiting tab).
-enum class WaitingHeaders { Waiting, AnyAudit };
 // Takes the kind's waiting document under the number for the transaction in
 // progress (a write on its header, so that on a server engine an audit of it
 // waits); false when there is none.
 bool HoldWaitingDocument(const DocumentKind& kind, const QString& docNo);
+// The refusal of a change to a document that is no longer waiting: audited
+// or deleted meanwhile, by another copy of the program.
+QString NotWaitingRefusal();
+// Runs `change` (which gives an Outcome) as one transaction once it holds
+// the kind's waiting document under the number; refused with
+// "该单据已经审核或删除，不能修改！", nothing written, when there is none. The
+// waiting tabs change and delete their documents' lines and headers through
+// it, and so never reach a document audited meanwhile.
+template <class F>
+std::invoke_result_t<F&> ChangeWhileWaiting(const DocumentKind& kind, const QString& docNo, F&& change)
+{
+    using R = std::invoke_result_t<F&>;
+    return RunInTransaction([&]() -> R {
+        if (!HoldWaitingDocument(kind, docNo)) return R::Refused(NotWaitingRefusal());
+        return change();
+    });
+}
 // The header's payable (sh_yfje) set to what its lines add up to, the lines
-// of `exceptGoods` (the discount line) left out when given.
-void RecomputeWaitingDue(const DocumentKind& kind, const QString& docNo, WaitingHeaders which,
-                         const QString& exceptGoods = QString());
+// of `exceptGoods` (the discount line) left out when given. These and the
+// deletions below reach the header only while it is waiting.
+void RecomputeWaitingDue(const DocumentKind& kind, const QString& docNo, const QString& exceptGoods = QString());
 // The paid amount (sh_sfje) an audit confirms above the payable.
 void SetWaitingPaid(const DocumentKind& kind, const QString& docNo, Money paid);
 // Marks the waiting document audited, its note replaced by the auditor's.
 void MarkWaitingAudited(const DocumentKind& kind, const QString& docNo, const QString& note);
 // The header alone (its last line deleted), or the document with all its
 // lines, deleted.
-void DeleteWaitingHeader(const DocumentKind& kind, const QString& docNo, WaitingHeaders which);
-void DeleteWaitingDocument(const DocumentKind& kind, const QString& docNo, WaitingHeaders which);
+void DeleteWaitingHeader(const DocumentKind& kind, const QString& docNo);
+void DeleteWaitingDocument(const DocumentKind& kind, const QString& docNo);
 // Deletes the waiting documents of every kind dated as asked (sh_rq) with
 // their lines: year-end closing and clearing a span of days.
 void DeleteDatedWaitingDocuments(const DatedRows& rows);

@@ -74,10 +74,7 @@ QWidget* TF_Cgjh::buildTab2()
         LoadReceiptReport(rep, p, true);
         rep.preview(this);
     };
-    spec.deleteDocument = [](const QString& no) {
-        DeletePendingReceipt(no);
-        return Outcome<>::Ok();
-    };
+    spec.deleteDocument = [](const QString& no) { return DeletePendingReceipt(no); };
     spec.audit = [this](const PendingAuditRequest& r) {
         // The audit posts the receipt: the open receipt's lines are read again.
         if (!AskPendingAudit(r, this)) return false;
@@ -85,7 +82,8 @@ QWidget* TF_Cgjh::buildTab2()
         return true;
     };
     spec.addLines = [this](const QString& no) {
-        if (PickPurchaseGoods({CurrentComboCode(comCk), partnerCode(), docNo()}, this)) MoveStagingToPending(docNo(), no);
+        if (!PickPurchaseGoods({CurrentComboCode(comCk), partnerCode(), docNo()}, this)) return;
+        if (const auto moved = MoveStagingToPending(docNo(), no); !moved) ShowInfo(moved.refusal());
     };
     spec.changeLine = [this] {
         PurchaseLineRequest r;
@@ -95,12 +93,16 @@ QWidget* TF_Cgjh::buildTab2()
         r.supplierCode = partnerCode();
         r.price = Q_Shsp->money(QStringLiteral("sh_dj"));
         r.quantity = Q_Shsp->money(QStringLiteral("sh_sl"));
+        const QString no = Q_Shsp->str(QStringLiteral("gl_djh"));
         const qint64 id = Q_Shsp->field(QStringLiteral("id")).asInt64();
-        if (const auto line = EditPurchaseLine(r, this)) UpdatePendingLine(id, line->price, line->quantity);
+        const auto line = EditPurchaseLine(r, this);
+        if (!line) return;
+        if (const auto changed = UpdatePendingLine(no, id, line->price, line->quantity); !changed)
+            ShowInfo(changed.refusal());
     };
-    spec.deleteLine = [](const QString&, qint64 id) {
-        DeletePendingLine(id);
-        return Outcome<>::Ok();
+    spec.deleteLine = [](const QString& no, qint64 id) {
+        const auto deleted = DeletePendingLine(no, id);
+        return deleted ? Outcome<>::Ok() : Outcome<>::Refused(deleted.refusal());
     };
 
     auto* t = new PendingTab(this, spec);

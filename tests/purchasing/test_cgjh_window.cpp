@@ -21,10 +21,14 @@
 
 #include <QComboBox>
 #include <QDateEdit>
+#include <QGuiApplication>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScopeGuard>
+#include <QScreen>
+#include <QTabWidget>
 #include <QTimer>
 #include <QtTest>
 
@@ -272,6 +276,57 @@ private slots:
         QCOMPARE(f.w->Q_Shdj->recordCount(), 1);
         AnswerNextDialog<TF_Cgjh_Check>([](TF_Cgjh_Check* d) { d->saveCheckedValueTab2(); });
         f.w->btnCheckClick();
+        QCOMPARE(Rows("select j_sn from kzm_jhd"), QStringList{no});
+        QCOMPARE(f.w->Q_Shdj->recordCount(), 0);
+    }
+
+    // The tab still shows a receipt that another copy of the program audited
+    // meanwhile: deleting a line or the receipt from it is refused with the
+    // reason, the audited receipt kept whole, and the list read again.
+    void waitingTabRefusesAReceiptAuditedElsewhere_data()
+    {
+        QTest::addColumn<bool>("wholeReceipt");
+        QTest::newRow("delete a line") << false;
+        QTest::newRow("delete the receipt") << true;
+    }
+
+    void waitingTabRefusesAReceiptAuditedElsewhere()
+    {
+        QFETCH(bool, wholeReceipt);
+        WindowFixture f;
+        f.pickSupplier(kSupplierName);
+        f.scan("6901");
+        f.scan("6902");
+        const QString no = f.w->docNo();
+        f.answerSaveDialog(false);
+        f.w->btnOKClick();
+        QCOMPARE(f.w->Q_Shsp->recordCount(), 2);
+        const QString shots = qEnvironmentVariable("KZM_WINDOW_SHOTS");
+        const auto shootScreen = [&](const QString& name) {
+            QTest::qWait(300);
+            QDir().mkpath(shots);
+            QGuiApplication::primaryScreen()->grabWindow(0).save(QDir(shots).filePath(name + ".png"));
+        };
+        const QString shot = wholeReceipt ? "F_Cgjh_waiting_delete_receipt" : "F_Cgjh_waiting_delete_line";
+        if (!shots.isEmpty()) {
+            f.w->cxPage->setCurrentIndex(1);
+            QVERIFY(QTest::qWaitForWindowExposed(f.w));
+            shootScreen(shot + "_before");
+        }
+        Must(AuditPendingPurchaseReceipt(PostingContext::Current(), {no, Money(0), SettleByPaid, "审核"}));
+        const auto before = FullDump();
+        f.messages.clear();
+        if (wholeReceipt) f.w->btnDelDjClick();
+        else f.w->btnDelShClick();
+        QCOMPARE(f.messages.lastText(), QString("该单据已经审核或删除，不能修改！"));
+        if (!shots.isEmpty()) {
+            // The box the clerk meets, over the window, as the screen shows it.
+            const std::unique_ptr<QMessageBox> box = MakeMessageBox(f.messages.messages().last(), f.w);
+            box->show();
+            QVERIFY(QTest::qWaitForWindowExposed(box.get()));
+            shootScreen(shot + "_refused");
+        }
+        QCOMPARE(ChangedTables(before, FullDump()), QStringList());
         QCOMPARE(Rows("select j_sn from kzm_jhd"), QStringList{no});
         QCOMPARE(f.w->Q_Shdj->recordCount(), 0);
     }

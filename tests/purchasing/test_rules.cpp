@@ -3,6 +3,7 @@
 // receipts; the checks of the save.
 #include "core/comm.h"
 #include "core/dcomm.h"
+#include "core/waitingdocs.h"
 #include "fixture.h"
 #include "purchasefixture.h"
 #include "testmain.h"
@@ -113,8 +114,11 @@ private slots:
         QCOMPARE(Rows("select j_sn, g_sn, jh_dj, jh_sl, jh_zje, a_name from kzm_jhsp order by id"),
                  (QStringList{"CJ1|10010001|2|3|6|admin", "CJ1|10010002|1.5|4|6|admin"}));
 
+        WaitingDocumentRow waiting;
+        waiting.docNo = "CJ2";
+        WriteWaitingDocument(ReceiptKind(), waiting);
         AddStagingLine(PostingContext::Current(), "CJ9", kScrew, Money(7), Money(1));
-        QCOMPARE(MoveStagingToPending("CJ9", "CJ2"), 1);
+        QCOMPARE(*MoveStagingToPending("CJ9", "CJ2"), 1);
         QCOMPARE(Rows("select gl_djh, g_sn, sh_dj, sh_sl, sh_zje, sh_dzl, sh_zhje, a_name from kzm_shsp"),
                  QStringList{"CJ2|10010001|7|1|7|0|0|admin"});
         QCOMPARE(Rows("select ts_dj, yl_djh from kzm_tempspxf"), QStringList{"1|K-other"});
@@ -127,35 +131,71 @@ private slots:
         PurchaseReceipt r = MakeReceipt("2024-03-15", {{kScrew, "5", "10"}, {kWasher, "1", "2"}}, SettleByPaid, "30");
         Must(SavePendingPurchaseReceipt(PostingContext::Current(), r));
         const QStringList ids = Rows("select id from kzm_shsp order by id");
-        UpdatePendingLine(ids[0].toLongLong(), Money(4), Money(10));
+        Must(UpdatePendingLine(r.docNo, ids[0].toLongLong(), Money(4), Money(10)));
         // The line change brings the payable with it.
         QCOMPARE(Rows("select sh_yfje from kzm_shdj"), QStringList{"42"});
         RecomputePendingPayable(r.docNo);
         // The payable follows the lines; the paid amount stays.
         QCOMPARE(Rows("select sh_yfje, sh_sfje from kzm_shdj"), QStringList{"42|30"});
-        QVERIFY(!DeletePendingLine(ids[0].toLongLong()));
+        QCOMPARE(*DeletePendingLine(r.docNo, ids[0].toLongLong()), false);
         QCOMPARE(Rows("select sh_yfje from kzm_shdj"), QStringList{"2"});
         // Deleting the last line deletes the waiting receipt.
-        QVERIFY(DeletePendingLine(ids[1].toLongLong()));
+        QCOMPARE(*DeletePendingLine(r.docNo, ids[1].toLongLong()), true);
         QCOMPARE(QueryScalar("select count(*) from kzm_shdj"), QString("0"));
 
         PurchaseReceipt r2 = MakeReceipt("2024-03-15", {{kScrew, "5", "10"}}, SettleByPaid, "0");
         Must(SavePendingPurchaseReceipt(PostingContext::Current(), r2));
         // Goods picked into a waiting receipt raise its payable.
         AddStagingLine(PostingContext::Current(), "CJ9", kWasher, Money(2), Money(3));
-        QCOMPARE(MoveStagingToPending("CJ9", r2.docNo), 1);
+        QCOMPARE(*MoveStagingToPending("CJ9", r2.docNo), 1);
         QCOMPARE(Rows("select sh_yfje from kzm_shdj"), QStringList{"56"});
         // A line change whose payable cannot be written leaves the line as it was.
         const qint64 line = Rows("select id from kzm_shsp order by id").first().toLongLong();
         SetStatementHook([](const QString& sql) {
-            if (sql.startsWith("update kzm_shdj")) throw DbError("injected failure", sql);
+            if (sql.startsWith("update kzm_shdj set sh_yfje")) throw DbError("injected failure", sql);
         });
-        QVERIFY_THROWS_EXCEPTION(DbError, UpdatePendingLine(line, Money(9), Money(9)));
+        QVERIFY_THROWS_EXCEPTION(DbError, (void)UpdatePendingLine(r2.docNo, line, Money(9), Money(9)));
         SetStatementHook(nullptr);
         QCOMPARE(Rows("select sh_dj, sh_sl, sh_zje from kzm_shsp where id=?", {line}), QStringList{"5|10|50"});
         QCOMPARE(Rows("select sh_yfje from kzm_shdj"), QStringList{"56"});
-        DeletePendingReceipt(r2.docNo);
+        Must(DeletePendingReceipt(r2.docNo));
         QCOMPARE(QueryScalar("select count(*) from kzm_shdj") + QueryScalar("select count(*) from kzm_shsp"), QString("00"));
+    }
+
+    // A waiting receipt audited meanwhile by another copy of the program: the
+    // tab's changes, from a window that still shows it waiting, are refused
+    // and leave the audited receipt and its waiting rows as they are.
+    void changesRefusedOnceAudited_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::newRow("change a line") << "change";
+        QTest::newRow("delete a line") << "delete";
+        QTest::newRow("delete the last line") << "delete last";
+        QTest::newRow("delete the waiting receipt") << "delete receipt";
+        QTest::newRow("add goods") << "add";
+    }
+
+    void changesRefusedOnceAudited()
+    {
+        QFETCH(QString, change);
+        TestDatabase db;
+        SeedMasterData();
+        QList<Line> lines{{kScrew, "5", "10"}};
+        if (change != "delete last") lines << Line{kWasher, "1", "2"};
+        PurchaseReceipt r = MakeReceipt("2024-03-15", lines, SettleByPaid, "30");
+        Must(SavePendingPurchaseReceipt(PostingContext::Current(), r));
+        const qint64 line = Rows("select id from kzm_shsp order by id").first().toLongLong();
+        AddStagingLine(PostingContext::Current(), "CJ9", kWasher, Money(2), Money(3));
+        Must(AuditPendingPurchaseReceipt(PostingContext::Current(), {r.docNo, Money(30), SettleByPaid, "审核"}));
+        QCOMPARE(Rows("select sh_djzt from kzm_shdj where gl_djh=?", {r.docNo}), QStringList{"1"});
+        const auto before = FullDump();
+        QString refusal;
+        if (change == "change") refusal = UpdatePendingLine(r.docNo, line, Money(9), Money(9)).refusal();
+        if (change == "delete" || change == "delete last") refusal = DeletePendingLine(r.docNo, line).refusal();
+        if (change == "delete receipt") refusal = DeletePendingReceipt(r.docNo).refusal();
+        if (change == "add") refusal = MoveStagingToPending("CJ9", r.docNo).refusal();
+        QCOMPARE(refusal, QString("该单据已经审核或删除，不能修改！"));
+        QCOMPARE(ChangedTables(before, FullDump()), QStringList());
     }
 
     void saveChecksInOrder_data()

@@ -138,9 +138,9 @@ int MoveStagingToReceipt(const QString& key, const QString& docNo)
     return MoveStaging(key, [&] { return CopyStagedReceiptLines(docNo, key); });
 }
 
-int MoveStagingToPending(const QString& key, const QString& docNo)
+Outcome<int> MoveStagingToPending(const QString& key, const QString& docNo)
 {
-    return RunInTransaction([&] {
+    return ChangeWhileWaiting(ReceiptKind(), docNo, [&]() -> Outcome<int> {
         const int n = MoveStaging(key, [&] {
             return CopyWaitingLines(docNo, {.goods = QStringLiteral("g_sn"),
                                             .price = QStringLiteral("ts_dj"),
@@ -157,42 +157,38 @@ int MoveStagingToPending(const QString& key, const QString& docNo)
     });
 }
 
-void UpdatePendingLine(qint64 id, Money price, Money qty)
+Outcome<> UpdatePendingLine(const QString& docNo, qint64 id, Money price, Money qty)
 {
-    RunInTransaction([&] {
-        const QString docNo = QueryScalar(QStringLiteral("select gl_djh from kzm_shsp where id=?"), {id});
-        ChangeWaitingLine(docNo, id, {.price = price, .qty = qty, .amount = price * qty});
-        if (!docNo.isEmpty()) RecomputePendingPayable(docNo);
+    return ChangeWhileWaiting(ReceiptKind(), docNo, [&]() -> Outcome<> {
+        if (ChangeWaitingLine(docNo, id, {.price = price, .qty = qty, .amount = price * qty}) > 0)
+            RecomputePendingPayable(docNo);
+        return Outcome<>::Ok();
     });
 }
 
-bool DeletePendingLine(qint64 id)
+Outcome<bool> DeletePendingLine(const QString& docNo, qint64 id)
 {
-    return RunInTransaction([&] {
-        const QString docNo = QueryScalar(QStringLiteral("select gl_djh from kzm_shsp where id=?"), {id});
-        DeleteWaitingLine(docNo, id);
-        bool gone = false;
-        if (!docNo.isEmpty()) {
-            if (RowExists(QStringLiteral("select 1 from kzm_shsp where gl_djh=? limit 1"), {docNo})) {
-                RecomputePendingPayable(docNo);
-            } else {
-                DeleteWaitingHeader(ReceiptKind(), docNo, WaitingHeaders::AnyAudit);
-                gone = true;
-            }
+    return ChangeWhileWaiting(ReceiptKind(), docNo, [&]() -> Outcome<bool> {
+        if (DeleteWaitingLine(docNo, id) == 0) return false;
+        if (RowExists(QStringLiteral("select 1 from kzm_shsp where gl_djh=? limit 1"), {docNo})) {
+            RecomputePendingPayable(docNo);
+            return false;
         }
-        return gone;
+        DeleteWaitingHeader(ReceiptKind(), docNo);
+        return true;
     });
 }
 
 void RecomputePendingPayable(const QString& docNo)
 {
-    RecomputeWaitingDue(ReceiptKind(), docNo, WaitingHeaders::AnyAudit);
+    RecomputeWaitingDue(ReceiptKind(), docNo);
 }
 
-void DeletePendingReceipt(const QString& docNo)
+Outcome<> DeletePendingReceipt(const QString& docNo)
 {
-    RunInTransaction([&] {
-        DeleteWaitingDocument(ReceiptKind(), docNo, WaitingHeaders::AnyAudit);
+    return ChangeWhileWaiting(ReceiptKind(), docNo, [&]() -> Outcome<> {
+        DeleteWaitingDocument(ReceiptKind(), docNo);
+        return Outcome<>::Ok();
     });
 }
 

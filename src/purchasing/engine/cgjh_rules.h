@@ -66,17 +66,21 @@ int StagingLineCount(const QString& key);
 // moved.
 int MoveStagingToReceipt(const QString& key, const QString& docNo);
 // The same into a waiting receipt, whose payable then follows its lines.
-int MoveStagingToPending(const QString& key, const QString& docNo);
+Outcome<int> MoveStagingToPending(const QString& key, const QString& docNo);
 
-// Lines of a waiting receipt. Changing a line recomputes the receipt's
-// payable in the same transaction.
-void UpdatePendingLine(qint64 id, Money price, Money qty);
+// Lines of a waiting receipt (the receipt window's second tab). Each change
+// is one transaction that first holds the waiting receipt (ChangeWhileWaiting,
+// core/waitingdocs.h) and refuses, nothing written, one audited or deleted
+// meanwhile with "该单据已经审核或删除，不能修改！". Changing a line recomputes
+// the receipt's payable; a line that is not one of the receipt's is left
+// alone.
+Outcome<> UpdatePendingLine(const QString& docNo, qint64 id, Money price, Money qty);
 // Deletes the line; deleting the last line deletes the waiting receipt too.
 // True when the receipt is gone.
-bool DeletePendingLine(qint64 id);
+Outcome<bool> DeletePendingLine(const QString& docNo, qint64 id);
 // sh_yfje of the waiting receipt becomes the sum of its line amounts.
 void RecomputePendingPayable(const QString& docNo);
-void DeletePendingReceipt(const QString& docNo);
+Outcome<> DeletePendingReceipt(const QString& docNo);
 
 // The checks of saving a receipt, in order, refused with the first that fails.
 // `supplierPicked` is false when the supplier text was typed or changed after

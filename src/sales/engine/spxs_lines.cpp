@@ -117,20 +117,11 @@ Money SaleLineAmount(Money price, Money rate, Money quantity)
 
 namespace {
 
-const QString kNotWaiting = QStringLiteral("该单据已经审核或删除，不能修改！");
 const QString kNoSuchLine = QStringLiteral("没有找到要修改的商品，请刷新后重试！");
-
-// Takes the waiting sale for the transaction in progress: a write on its
-// header, so that on a server engine an audit of the same sale waits for it.
-// False when the number is no waiting sale.
-bool HoldWaitingSale(const QString& docNo)
-{
-    return HoldWaitingDocument(SaleKind(), docNo);
-}
 
 void RecomputePendingSaleDue(const QString& docNo)
 {
-    RecomputeWaitingDue(SaleKind(), docNo, WaitingHeaders::Waiting, kDiscountGoodsSn);
+    RecomputeWaitingDue(SaleKind(), docNo, kDiscountGoodsSn);
 }
 
 bool IsLineOf(const QString& docNo, qint64 lineId)
@@ -154,8 +145,7 @@ Money PendingSaleDue(const QString& docNo)
 
 Outcome<> ChangePendingSaleLine(const QString& docNo, qint64 lineId, const SaleLineValues& v)
 {
-    return RunInTransaction([&]() -> Outcome<> {
-        if (!HoldWaitingSale(docNo)) return Outcome<>::Refused(kNotWaiting);
+    return ChangeWhileWaiting(SaleKind(), docNo, [&]() -> Outcome<> {
         if (!IsLineOf(docNo, lineId)) return Outcome<>::Refused(kNoSuchLine);
         const Money amount = SaleLineAmount(v.price, v.rate, v.quantity);
         ChangeWaitingLine(docNo, lineId, {.price = v.price, .qty = v.quantity, .amount = amount, .discounted = amount,
@@ -167,12 +157,11 @@ Outcome<> ChangePendingSaleLine(const QString& docNo, qint64 lineId, const SaleL
 
 Outcome<bool> DeletePendingSaleLine(const QString& docNo, qint64 lineId)
 {
-    return RunInTransaction([&]() -> Outcome<bool> {
-        if (!HoldWaitingSale(docNo)) return Outcome<bool>::Refused(kNotWaiting);
+    return ChangeWhileWaiting(SaleKind(), docNo, [&]() -> Outcome<bool> {
         if (!IsLineOf(docNo, lineId)) return Outcome<bool>::Refused(kNoSuchLine);
         DeleteWaitingLine(docNo, lineId);
         const bool last = !RowExists(QStringLiteral("select id from kzm_shsp where gl_djh=?"), {docNo});
-        if (last) DeleteWaitingHeader(SaleKind(), docNo, WaitingHeaders::Waiting);
+        if (last) DeleteWaitingHeader(SaleKind(), docNo);
         else RecomputePendingSaleDue(docNo);
         return last;
     });
@@ -180,8 +169,7 @@ Outcome<bool> DeletePendingSaleLine(const QString& docNo, qint64 lineId)
 
 Outcome<int> CopyStagedLinesToPendingSale(const QString& key, const QString& docNo)
 {
-    return RunInTransaction([&]() -> Outcome<int> {
-        if (!HoldWaitingSale(docNo)) return Outcome<int>::Refused(kNotWaiting);
+    return ChangeWhileWaiting(SaleKind(), docNo, [&]() -> Outcome<int> {
         LineSource staged = StagedLines();
         staged.batch = QStringLiteral("t_ph");
         staged.from = QStringLiteral("kzm_tempspxf where yl_djh=? order by id");
@@ -195,9 +183,8 @@ Outcome<int> CopyStagedLinesToPendingSale(const QString& key, const QString& doc
 
 Outcome<> DeletePendingSale(const QString& docNo)
 {
-    return RunInTransaction([&]() -> Outcome<> {
-        if (!HoldWaitingSale(docNo)) return Outcome<>::Refused(kNotWaiting);
-        DeleteWaitingDocument(SaleKind(), docNo, WaitingHeaders::Waiting);
+    return ChangeWhileWaiting(SaleKind(), docNo, [&]() -> Outcome<> {
+        DeleteWaitingDocument(SaleKind(), docNo);
         return Outcome<>::Ok();
     });
 }
