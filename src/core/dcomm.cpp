@@ -433,9 +433,14 @@ void BindDirect(sqlite3* db, sqlite3_stmt* s, int i, const SqlValue& value, Boun
         // Texts go in as UTF-8, the file's own encoding, converted once here
         // rather than by the engine wherever the value is used.
         if (const QString* t = value.text()) {
-            int size = 0;
-            const char* utf8 = texts.add(*t, &size);
-            rc = sqlite3_bind_text(s, i, utf8, size, SQLITE_STATIC);
+            // A null text (a variant's, such as a NULL read back) is NULL.
+            if (t->isNull()) {
+                rc = sqlite3_bind_null(s, i);
+            } else {
+                int size = 0;
+                const char* utf8 = texts.add(*t, &size);
+                rc = sqlite3_bind_text(s, i, utf8, size, SQLITE_STATIC);
+            }
         } else if (const double* d = value.real()) {
             rc = sqlite3_bind_double(s, i, *d);
         } else if (const int* n = value.integer()) {
