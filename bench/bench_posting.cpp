@@ -332,6 +332,7 @@ int Main(int argc, char** argv)
     std::printf("%-28s %12.3f %12.3f\n", "client CPU, bare libpq ms", sa.baselineCpu.median, sb.baselineCpu.median);
     std::printf("%-28s %12s %12s\n", "client CPU posting / bare", Shown(sa.cpuRatio, 2).constData(),
                 Shown(sb.cpuRatio, 2).constData());
+    std::printf("(target: client CPU posting / bare at most 1.5)\n");
     if (!serverOnly)
         std::printf("server / SQLite posting: small %.2f, large %.2f (target at most 3)\n", sa.postingMs / a.postingMs,
                     sb.postingMs / b.postingMs);

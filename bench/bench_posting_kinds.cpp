@@ -818,7 +818,7 @@ int Main(int argc, char** argv)
     line("sale", a.sale, b.sale);
     line("till sale", a.till, b.till);
     line("spread", a.spread, b.spread);
-    std::printf("(target at most 1.20 each)\n");
+    std::printf("(target at most 1.10 each, by cpu)\n");
     return 0;
 }
 

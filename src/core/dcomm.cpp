@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QLocale>
 #include <QSet>
 #include <QCoreApplication>
 #include <QRegularExpression>
@@ -25,9 +26,11 @@
 #include <QVarLengthArray>
 #include <QTime>
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <vector>
 #include <libpq-fe.h>
 #include <sqlite3.h>
@@ -87,6 +90,13 @@ struct ServerStatements {
     PGconn* conn = nullptr;
     int backend = 0; // the server process of the session they were prepared in
     QHash<QString, ServerStatement> byText;
+    // A text seen before found again by where its characters are, without
+    // reading the whole text (as the SQLite statements are found).
+    struct Seen {
+        QString text;
+        ServerStatement statement;
+    };
+    QHash<const QChar*, Seen> seen;
     int named = 0; // names are never used twice on a connection
     // Forgets the statements, letting the server go of them when `live`, the
     // connection's handle now, is still the session they were prepared in
@@ -98,6 +108,7 @@ struct ServerStatements {
             for (const ServerStatement& s : std::as_const(byText))
                 PQclear(PQexec(live, ("deallocate " + s.name).constData()));
         byText.clear();
+        seen.clear();
     }
 };
 
@@ -422,9 +433,14 @@ void BindDirect(sqlite3* db, sqlite3_stmt* s, int i, const SqlValue& value, Boun
         // Texts go in as UTF-8, the file's own encoding, converted once here
         // rather than by the engine wherever the value is used.
         if (const QString* t = value.text()) {
-            int size = 0;
-            const char* utf8 = texts.add(*t, &size);
-            rc = sqlite3_bind_text(s, i, utf8, size, SQLITE_STATIC);
+            // A null text (a variant's, such as a NULL read back) is NULL.
+            if (t->isNull()) {
+                rc = sqlite3_bind_null(s, i);
+            } else {
+                int size = 0;
+                const char* utf8 = texts.add(*t, &size);
+                rc = sqlite3_bind_text(s, i, utf8, size, SQLITE_STATIC);
+            }
         } else if (const double* d = value.real()) {
             rc = sqlite3_bind_double(s, i, *d);
         } else if (const int* n = value.integer()) {
@@ -618,42 +634,80 @@ bool ReadHere(Oid type)
 
 // The values as the texts the server reads: whole numbers and reals as the
 // driver writes them, texts as UTF-8; false when one is of a kind left to the
-// driver.
+// driver. The texts are written one after the other into one buffer sized for
+// all of them first, so that none moves, each ended by a nul as the client
+// library reads a text value.
 struct ServerParams {
-    std::vector<QByteArray> texts;
+    QVarLengthArray<char, 1024> buffer;
     std::vector<const char*> values;
     std::vector<int> lengths;
     bool fill(const SqlParams& params)
     {
         const qsizetype n = params.size();
-        texts.resize(size_t(n));
         values.assign(size_t(n), nullptr);
         lengths.assign(size_t(n), 0);
+        // The most a value's text takes: a number's 32 characters (the
+        // shortest text of a double that reads back the same is at most 24),
+        // a text's UTF-8, and its nul.
+        qsizetype need = 1;
+        for (const SqlValue& p : params) {
+            if (const QString* t = p.text()) need += t->size() * 3 + 1;
+            else if (const QVariant* v = p.other(); v && v->typeId() == QMetaType::QString)
+                need += static_cast<const QString*>(v->constData())->size() * 3 + 1;
+            else need += 33;
+        }
+        buffer.resize(need);
+        char* next = buffer.data();
+        QStringEncoder utf8(QStringEncoder::Utf8, QStringEncoder::Flag::Stateless);
+        const auto put = [&](qsizetype i, char* end) {
+            values[size_t(i)] = next;
+            lengths[size_t(i)] = int(end - next);
+            *end = '\0';
+            next = end + 1;
+        };
+        const auto putNumber = [&](qsizetype i, const QByteArray& digits) {
+            memcpy(next, digits.constData(), size_t(digits.size()));
+            put(i, next + digits.size());
+        };
+        const auto putInteger = [&](qsizetype i, auto v) { put(i, std::to_chars(next, next + 32, v).ptr); };
+        const auto putReal = [&](qsizetype i, double d) {
+            if (!qIsFinite(d)) return false;
+            putNumber(i, QByteArray::number(d, 'g', QLocale::FloatingPointShortest));
+            return true;
+        };
+        const auto putText = [&](qsizetype i, const QString& t) { put(i, utf8.appendToBuffer(next, t)); };
         for (qsizetype i = 0; i < n; ++i) {
-            const QVariant& v = params[i].variant();
-            if (IsNullValue(v)) continue;
-            QByteArray& t = texts[size_t(i)];
-            switch (v.typeId()) {
-            case QMetaType::Int:
-            case QMetaType::LongLong:
-                t = QByteArray::number(v.toLongLong());
-                break;
-            case QMetaType::UInt:
-            case QMetaType::ULongLong:
-                t = QByteArray::number(v.toULongLong());
-                break;
-            case QMetaType::Double:
-                if (!qIsFinite(v.toDouble())) return false;
-                t = v.toString().toLatin1();
-                break;
-            case QMetaType::QString:
-                t = static_cast<const QString*>(v.constData())->toUtf8();
-                break;
-            default:
-                return false;
+            const SqlValue& p = params[i];
+            if (const QVariant* other = p.other()) {
+                const QVariant& v = *other;
+                if (IsNullValue(v)) continue;
+                switch (v.typeId()) {
+                case QMetaType::Int:
+                case QMetaType::LongLong:
+                    putInteger(i, v.toLongLong());
+                    break;
+                case QMetaType::UInt:
+                case QMetaType::ULongLong:
+                    putInteger(i, v.toULongLong());
+                    break;
+                case QMetaType::Double:
+                    if (!putReal(i, v.toDouble())) return false;
+                    break;
+                case QMetaType::QString:
+                    putText(i, *static_cast<const QString*>(v.constData()));
+                    break;
+                default:
+                    return false;
+                }
+            } else if (const QString* t = p.text()) {
+                if (!t->isNull()) putText(i, *t);
+            } else if (const double* d = p.real()) {
+                if (!putReal(i, *d)) return false;
+            } else if (const int* k = p.integer()) {
+                putInteger(i, qint64(*k));
+            } else if (const qint64* l = p.longInteger()) {
+                putInteger(i, *l);
             }
-            values[size_t(i)] = t.constData();
-            lengths[size_t(i)] = int(t.size());
         }
         return true;
     }
@@ -688,12 +742,33 @@ ServerResult RunOnServerOnce(const QString& conn, PGconn* c, const QString& sql,
     ServerStatements& kept = *States()[conn].server;
     if (kept.conn != c || kept.backend != PQbackendPID(c)) {
         kept.byText.clear();
+        kept.seen.clear();
         kept.conn = c;
         kept.backend = PQbackendPID(c);
     }
     const bool ddl = IsSchemaChange(sql);
-    auto it = ddl ? kept.byText.end() : kept.byText.find(sql);
-    if (it == kept.byText.end() && !IsPreparable(sql)) {
+    // The statement prepared before: found by where the text's characters
+    // are when the text is one seen before, else by the text.
+    std::optional<ServerStatement> known;
+    if (!ddl && !sql.isEmpty()) {
+        const auto at = kept.seen.constFind(sql.constData());
+        if (at != kept.seen.constEnd() && at->text.size() == sql.size()) known = at->statement;
+    }
+    // Only a text someone keeps is worth finding again by its place: one
+    // made anew for each run never comes back at the same place.
+    const auto remember = [&](const ServerStatement& s) {
+        if (sql.isDetached() || sql.isEmpty()) return;
+        if (kept.seen.size() > 500) kept.seen.clear();
+        kept.seen.insert(sql.constData(), {sql, s});
+    };
+    if (!known && !ddl) {
+        const auto it = kept.byText.constFind(sql);
+        if (it != kept.byText.constEnd()) {
+            known = *it;
+            remember(*it);
+        }
+    }
+    if (!known && !IsPreparable(sql)) {
         // Transactions, settings and schema run as they stand.
         if (!params.isEmpty() || rows) return nullptr;
         NoteStatement(conn, sql);
@@ -705,7 +780,7 @@ ServerResult RunOnServerOnce(const QString& conn, PGconn* c, const QString& sql,
         if (ddl) ClearCache(conn);
         return r;
     }
-    if (it == kept.byText.end()) {
+    if (!known) {
         // Prepared the first time it runs, and asked for the kinds of its
         // result columns (once), before it is told to the statement hook. A
         // statement the server refuses is left to the driver, which tells the
@@ -732,11 +807,13 @@ ServerResult RunOnServerOnce(const QString& conn, PGconn* c, const QString& sql,
         for (int i = 0; i < PQnfields(described.get()); ++i)
             if (!ReadHere(PQftype(described.get(), i))) s.rowsByDriver = true;
         if (kept.byText.size() > 500) kept.clear(c);
-        it = kept.byText.insert(sql, s);
+        kept.byText.insert(sql, s);
+        remember(s);
+        known = s;
     }
-    if (rows && it->rowsByDriver) return nullptr;
+    if (rows && known->rowsByDriver) return nullptr;
     NoteStatement(conn, sql);
-    ServerResult r(PQexecPrepared(c, it->name.constData(), int(params.size()), values.values.data(),
+    ServerResult r(PQexecPrepared(c, known->name.constData(), int(params.size()), values.values.data(),
                                   values.lengths.data(), nullptr, 0));
     const ExecStatusType status = PQresultStatus(r.get());
     if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK)
@@ -1198,6 +1275,11 @@ namespace dcomm_detail {
 std::shared_ptr<QSqlQuery> RunStatement(const QString& conn, const QString& sql, const SqlParams& params)
 {
     return Run(conn, sql, params);
+}
+
+QString ScalarText(const QString& conn, const QString& sql)
+{
+    return ScalarOn(conn, sql, {});
 }
 
 DbError StatementFailure(const QSqlError& e, const QString& sql)

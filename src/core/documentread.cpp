@@ -5,6 +5,9 @@
 #include "core/query.h"
 #include "core/search.h"
 
+#include <QHash>
+#include <QMutex>
+
 namespace {
 
 const QString& WaitingFlag(const DocumentKind& kind)
@@ -21,15 +24,31 @@ QList<PostingLine> ReadPostingLines(const DocumentKind& kind, const QString& doc
     const LineColumns& c = kind.lineColumns;
     if (kind.lines.table.isEmpty() || c.price.isEmpty() || c.quantity.isEmpty() || c.amount.isEmpty())
         throw DbError(QStringLiteral("单据类型%1没有可过账的明细").arg(kind.prefix), QString());
-    for (const QString& name : {kind.lines.table, kind.lines.column, c.price, c.quantity, c.amount}) CheckSqlName(name);
-    if (!c.batch.isEmpty()) CheckSqlName(c.batch);
+    // The text is made once for each kind's line columns (checked then).
+    const QChar apart(0x1f); // in no name
+    const QString key = kind.lines.table + apart + kind.lines.column + apart + c.price + apart + c.quantity + apart +
+                        c.amount + apart + c.batch;
+    static QHash<QString, QString> texts;
+    static QMutex textsMutex;
+    QString sql;
+    {
+        QMutexLocker lock(&textsMutex);
+        sql = texts.value(key);
+        if (sql.isEmpty()) {
+            for (const QString& name : {kind.lines.table, kind.lines.column, c.price, c.quantity, c.amount})
+                CheckSqlName(name);
+            if (!c.batch.isEmpty()) CheckSqlName(c.batch);
+            sql = QStringLiteral("select l.g_sn, l.%3, l.%4, l.%5, l.a_name, l.g_xlh, %6, g.g_sn, g.g_pjjj, g.g_jj, "
+                                 "g.g_name, g.g_jm, g.dw_name, g.gg_name, g.color_name "
+                                 "from %1 l left join kzm_goods g on g.g_sn=l.g_sn where l.%2=? order by l.id")
+                      .arg(kind.lines.table, kind.lines.column, c.price, c.quantity, c.amount,
+                           c.batch.isEmpty() ? QStringLiteral("''") : QStringLiteral("l.") + c.batch);
+            if (texts.size() > 64) texts.clear();
+            texts.insert(key, sql);
+        }
+    }
     Query q(QStringLiteral("PostingLines"));
-    q.setSql(QStringLiteral("select l.g_sn, l.%3, l.%4, l.%5, l.a_name, l.g_xlh, %6, g.g_sn, g.g_pjjj, g.g_jj, "
-                            "g.g_name, g.g_jm, g.dw_name, g.gg_name, g.color_name "
-                            "from %1 l left join kzm_goods g on g.g_sn=l.g_sn where l.%2=? order by l.id")
-                 .arg(kind.lines.table, kind.lines.column, c.price, c.quantity, c.amount,
-                      c.batch.isEmpty() ? QStringLiteral("''") : QStringLiteral("l.") + c.batch),
-             {docNo});
+    q.setSql(sql, {docNo});
     q.open();
     QList<PostingLine> lines;
     lines.reserve(q.recordCount());

@@ -32,6 +32,8 @@
 
 namespace dcomm_detail {
 std::shared_ptr<QSqlQuery> RunStatement(const QString& conn, const QString& sql, const SqlParams& params);
+// The first field of the first row as QueryScalar reads it, on the connection.
+QString ScalarText(const QString& conn, const QString& sql);
 void ForgetConnection(const QString& conn);
 } // namespace dcomm_detail
 
@@ -720,9 +722,11 @@ void Begin(const char* conn)
     ExecSqlOn(conn, QStringLiteral("begin"));
     try {
         const QString c = QString::fromLatin1(conn);
-        auto q = dcomm_detail::RunStatement(c, QStringLiteral("select pg_try_advisory_xact_lock(%1)").arg(kBooksLock), {});
-        const bool got = q->next() && q->value(0).toBool();
-        q->finish();
+        // On the connection's own handle, the text kept: a statement of every posting.
+        static const QString tryLock = QStringLiteral("select pg_try_advisory_xact_lock(%1)").arg(kBooksLock);
+        // (A truth value reads as 1 or 0, as a comparison on SQLite.)
+        const QString taken = dcomm_detail::ScalarText(c, tryLock);
+        const bool got = taken == QLatin1String("1") || taken == QLatin1String("True");
         if (!got) {
             NotifyWaiting(true);
             try {

@@ -169,8 +169,9 @@ void UpdateRowsById(const char* table, std::initializer_list<SetColumn> columns,
         // The text of the update a row, made once for the table and columns
         // (the callers name them with literals).
         static QHash<QPair<const char*, const char*>, QString> texts;
-        QString& sql = texts[qMakePair(table, columns.size() ? columns.begin()->name : nullptr)];
-        if (sql.isEmpty()) {
+        QString& made = texts[qMakePair(table, columns.size() ? columns.begin()->name : nullptr)];
+        if (made.isEmpty()) {
+            QString& sql = made;
             sql = QStringLiteral("update %1 set ").arg(QLatin1StringView(table));
             int c = 0;
             for (const SetColumn& col : columns)
@@ -178,6 +179,9 @@ void UpdateRowsById(const char* table, std::initializer_list<SetColumn> columns,
                        (col.numeric ? QStringLiteral("=cast(? as numeric)") : QStringLiteral("=?"));
             sql += QStringLiteral(" where id=?");
         }
+        // (A copy: the engine finds a text again by its place only while
+        // someone else holds it too.)
+        const QString sql = made;
         SqlParams values;
         for (qsizetype i = 0; i < ids.size(); ++i) {
             values.clear();
@@ -187,19 +191,32 @@ void UpdateRowsById(const char* table, std::initializer_list<SetColumn> columns,
         }
         return;
     }
-    QString sql = QStringLiteral("update %1 set ").arg(QLatin1StringView(table));
-    SqlParams params;
-    int c = 0;
-    for (const SetColumn& col : columns) {
-        sql += (c ? QStringLiteral(", ") : QString()) + QLatin1StringView(col.name) + QStringLiteral("=case id");
-        for (qsizetype i = 0; i < ids.size(); ++i) {
-            sql += col.numeric ? QStringLiteral(" when ? then cast(? as numeric)") : QStringLiteral(" when ? then ?");
-            params << SqlValue(ids[i]) << rowValues[i][c];
+    // The text, made once for the table, columns and number of rows (the
+    // callers name the table and columns with literals), so that the engine
+    // finds its prepared statement without reading the whole text.
+    static QHash<QPair<QPair<const char*, const char*>, qsizetype>, QString> texts;
+    const auto key = qMakePair(qMakePair(table, columns.size() ? columns.begin()->name : nullptr), ids.size());
+    if (texts.size() > 256 && !texts.contains(key)) texts.clear();
+    QString& made = texts[key];
+    if (made.isEmpty()) {
+        QString& sql = made;
+        sql = QStringLiteral("update %1 set ").arg(QLatin1StringView(table));
+        int c = 0;
+        for (const SetColumn& col : columns) {
+            sql += (c++ ? QStringLiteral(", ") : QString()) + QLatin1StringView(col.name) + QStringLiteral("=case id");
+            for (qsizetype i = 0; i < ids.size(); ++i)
+                sql += col.numeric ? QStringLiteral(" when ? then cast(? as numeric)") : QStringLiteral(" when ? then ?");
+            sql += QStringLiteral(" end");
         }
-        sql += QStringLiteral(" end");
-        ++c;
+        sql += QStringLiteral(" where id in (") + Placeholders(ids.size()) + QLatin1Char(')');
     }
-    sql += QStringLiteral(" where id in (") + Placeholders(ids.size()) + QLatin1Char(')');
+    // (A copy: the engine finds a text again by its place only while
+    // someone else holds it too.)
+    const QString sql = made;
+    SqlParams params;
+    params.reserve(ids.size() * (2 * qsizetype(columns.size()) + 1));
+    for (qsizetype c = 0; c < qsizetype(columns.size()); ++c)
+        for (qsizetype i = 0; i < ids.size(); ++i) params << SqlValue(ids[i]) << rowValues[i][c];
     for (qint64 id : ids) params << SqlValue(id);
     ExecSql(sql, params);
 }

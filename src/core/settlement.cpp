@@ -5,6 +5,8 @@
 #include "core/ledger.h"
 #include "core/query.h"
 
+#include <QHash>
+#include <QMutex>
 #include <QSet>
 #include <algorithm>
 
@@ -88,21 +90,34 @@ void CreditDocument(const SettlementSide& s, const OpenDocument& d, Money amount
 
 } // namespace
 
-SqlText SettledDocumentSets(const SettledDocumentChange& c, const char* paid, const char* due, const char* discount,
-                            const char* note)
+SqlText SettledDocumentUpdate(const SettledColumns& columns, const SettledDocumentChange& c, const QString& docNo)
 {
-    SqlText t{QStringLiteral(" set %1=round(coalesce(%1, 0)+?, 4)").arg(QLatin1String(paid)), {c.paid}};
-    const auto add = [&](const char* column, const std::optional<Money>& v) {
-        if (!v) return;
-        t.sql += QStringLiteral(", %1=round(coalesce(%1, 0)+?, 4)").arg(QLatin1String(column));
-        t.params << *v;
-    };
-    add(due, c.due);
-    add(discount, c.discount);
-    if (c.note) {
-        t.sql += QStringLiteral(", %1=?").arg(QLatin1String(note));
-        t.params << *c.note;
+    const int which = (c.due ? 1 : 0) | (c.discount ? 2 : 0) | (c.note ? 4 : 0);
+    static QHash<QPair<const char*, int>, QString> texts;
+    static QMutex textsMutex;
+    QString sql;
+    {
+        QMutexLocker lock(&textsMutex);
+        QString& made = texts[qMakePair(columns.table, which)];
+        if (made.isEmpty()) {
+            const auto add = [&](const char* column) {
+                made += QStringLiteral(", %1=round(coalesce(%1, 0)+?, 4)").arg(QLatin1String(column));
+            };
+            made = QStringLiteral("update %1 set %2=round(coalesce(%2, 0)+?, 4)")
+                       .arg(QLatin1String(columns.table), QLatin1String(columns.paid));
+            if (c.due) add(columns.due);
+            if (c.discount) add(columns.discount);
+            if (c.note) made += QStringLiteral(", %1=?").arg(QLatin1String(columns.note));
+            made += QStringLiteral(" where %1=?").arg(QLatin1String(columns.no));
+        }
+        sql = made;
     }
+    SqlText t{sql, {c.paid}};
+    t.params.reserve(5);
+    if (c.due) t.params << *c.due;
+    if (c.discount) t.params << *c.discount;
+    if (c.note) t.params << *c.note;
+    t.params << docNo;
     return t;
 }
 

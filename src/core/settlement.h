@@ -33,11 +33,21 @@ struct SettledDocumentChange {
     std::optional<Money> discount{}; // the discount
     std::optional<QString> note{};
 };
-// The "set …" clause of the change over a side's paid, due, discount and note
-// columns, and its values; the side's writer of its documents appends its
-// condition.
-SqlText SettledDocumentSets(const SettledDocumentChange& c, const char* paid, const char* due, const char* discount,
-                            const char* note);
+// The columns a side's documents keep what settlements change in: the table
+// and its number, paid, due, discount and note columns.
+struct SettledColumns {
+    const char* table;
+    const char* no;
+    const char* paid;
+    const char* due;
+    const char* discount;
+    const char* note;
+};
+// The update of the document numbered `docNo` by the change, with its values.
+// The text is made once for each table and set of columns changed (the
+// callers name them with literals), so that a spread over many documents
+// runs one statement the engine finds again at once.
+SqlText SettledDocumentUpdate(const SettledColumns& columns, const SettledDocumentChange& c, const QString& docNo);
 
 // What the customer and supplier sides differ in: tables, columns, words.
 struct SettlementSide {

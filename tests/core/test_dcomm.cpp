@@ -107,6 +107,47 @@ private slots:
         QCOMPARE(QueryScalar("select count(*) from kzm_t where t_name=''"), QString("1"));
     }
 
+    // Every kind of value a statement binds reaches the engine as the same
+    // value, however the statement runs (the server's own handle writes the
+    // values' texts itself): texts as given, a null text as null, whole
+    // numbers and reals of every size, plain or in a variant.
+    void valuesOfEveryKindBind()
+    {
+        TestDatabase db;
+        makeTable();
+        struct Case {
+            SqlValue name;
+            SqlValue amount;
+            QString nameRead, amountRead;
+        };
+        const QList<Case> cases{
+            {QStringLiteral("欠款2016-01-19:KF160119010001收款10元"), Money::fromString("16371.52"),
+             QStringLiteral("欠款2016-01-19:KF160119010001收款10元"), QStringLiteral("16371.52")},
+            {QString(), Money::fromString("-2470.75"), QStringLiteral(""), QStringLiteral("-2470.75")},
+            {SqlValue(QVariant(QString())), Money(1500000), QString(), QStringLiteral("1500000")},
+            {SqlValue(QVariant(QStringLiteral("ü'x"))), SqlValue(QVariant(1e6)), QStringLiteral("ü'x"), QStringLiteral("1000000")},
+            {QStringLiteral("a"), SqlValue(QVariant(0.1)), QStringLiteral("a"), QStringLiteral("0.1")},
+            {QStringLiteral("b"), Money::fromString("0.0001"), QStringLiteral("b"), QStringLiteral("0.0001")},
+            {QStringLiteral("c"), SqlValue(QVariant(12345678.9)), QStringLiteral("c"), QStringLiteral("12345678.9")},
+            {QStringLiteral("d"), 7, QStringLiteral("d"), QStringLiteral("7")},
+            {QStringLiteral("e"), qint64(-9000000000), QStringLiteral("e"), QStringLiteral("-9000000000")},
+            {QStringLiteral("f"), SqlValue(QVariant(3u)), QStringLiteral("f"), QStringLiteral("3")},
+            {QStringLiteral("g"), SqlValue(QVariant(-0.5)), QStringLiteral("g"), QStringLiteral("-0.5")},
+            {QStringLiteral("h"), SqlValue::null(), QStringLiteral("h"), QString()},
+        };
+        for (const Case& c : cases) {
+            ExecSql("delete from kzm_t");
+            ExecSql("insert into kzm_t (t_name, t_je) values (?, ?)", {c.name, c.amount});
+            QCOMPARE(QueryScalar("select t_name from kzm_t"), c.nameRead);
+            QCOMPARE(QueryScalar("select count(*) from kzm_t where t_name is null"),
+                     QString(c.nameRead.isNull() ? "1" : "0"));
+            QCOMPARE(QueryScalar("select t_je from kzm_t"), c.amountRead);
+            // The same kept statement once more, its values found by them.
+            if (!c.nameRead.isNull())
+                QCOMPARE(QueryScalar("select count(*) from kzm_t where t_name=?", {c.name}), QString("1"));
+        }
+    }
+
     void dropTable()
     {
         TestDatabase db;

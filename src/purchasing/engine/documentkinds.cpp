@@ -126,9 +126,8 @@ void MarkReceiptReturned(const QString& docNo)
 
 void ChangeSettledReceipt(const QString& docNo, const SettledDocumentChange& c)
 {
-    SqlText t = SettledDocumentSets(c, "j_sfje", "j_yfje", "j_yhje", "j_note");
-    t.params << docNo;
-    ExecSql(QStringLiteral("update kzm_jhd") + t.sql + QStringLiteral(" where j_sn=?"), t.params);
+    const SqlText t = SettledDocumentUpdate({"kzm_jhd", "j_sn", "j_sfje", "j_yfje", "j_yhje", "j_note"}, c, docNo);
+    ExecSql(t.sql, t.params);
 }
 
 void DeleteReceiptDocument(const QString& docNo)

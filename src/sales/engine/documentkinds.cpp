@@ -278,9 +278,9 @@ void DeleteDatedSaleDocuments(const DatedRows& rows)
 
 void ChangeSettledSale(const QString& docNo, const SettledDocumentChange& c)
 {
-    SqlText t = SettledDocumentSets(c, "ls_sfje", "ls_yfje", "ls_yhje", "ls_note");
-    t.params << docNo;
-    ExecSql(QStringLiteral("update kzm_lsxsd") + t.sql + QStringLiteral(" where gl_djh=?"), t.params);
+    const SqlText t =
+        SettledDocumentUpdate({"kzm_lsxsd", "gl_djh", "ls_sfje", "ls_yfje", "ls_yhje", "ls_note"}, c, docNo);
+    ExecSql(t.sql, t.params);
 }
 
 void WriteCustomerReturnHeader(const PostingContext& ctx, const CustomerReturnHeader& h)
