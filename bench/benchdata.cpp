@@ -1,4 +1,5 @@
 #include "benchdata.h"
+#include "benchserver.h"
 
 #include "core/comm.h"
 #include "core/datamodule.h"
@@ -1000,6 +1001,20 @@ void MeasureLedgerLists(const QString& kind, qint64 rows, int runs,
                     TimedMs([&] { bare(whole); }, runs));
     }
     std::printf("  goals: this month within 50 ms at 1,000,000 rows; each list at most 1.5x the fastest bare\n\n");
+}
+
+void MeasureLedgerListsOnBothEngines(const QString& kind, const QList<qint64>& ledgers, int runs,
+                                     const std::function<QList<BenchList>(const QString& from, const QString& to)>& pages)
+{
+    for (qint64 rows : ledgers) MeasureLedgerLists(kind, rows, runs, pages);
+    BenchServer server;
+    if (!server.start()) {
+        std::printf("no server run: %s\n", qPrintable(server.error()));
+        return;
+    }
+    server.choose(true);
+    for (qint64 rows : ledgers) MeasureLedgerLists(kind, rows, runs, pages);
+    server.choose(false);
 }
 
 bool SmokeRun()

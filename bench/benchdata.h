@@ -172,6 +172,11 @@ struct BenchList {
 void MeasureLedgerLists(const QString& kind, qint64 rows, int runs,
                         const std::function<QList<BenchList>(const QString& from, const QString& to)>& pages);
 
+// The lists above on ledgers of each size, on SQLite and then on a server
+// (benchserver.h) when one is to be had.
+void MeasureLedgerListsOnBothEngines(const QString& kind, const QList<qint64>& ledgers, int runs,
+                                     const std::function<QList<BenchList>(const QString& from, const QString& to)>& pages);
+
 // Number of rows of the movement journal.
 qint64 JournalRows();
 
