@@ -132,22 +132,16 @@ int Main(int argc, char** argv)
         const CustomerAccountsFilter f{QDate::fromString(from, Qt::ISODate), QDate::fromString(to, Qt::ISODate), {}};
         return QList<BenchList>{{"balances", {CustomerBalancesSql(f)}}};
     };
-    const auto ledgersFrom = [&](int first) {
-        QList<qint64> ledgers;
-        for (int i = first; i < argc; ++i) ledgers << std::atoll(argv[i]);
-        if (ledgers.isEmpty()) ledgers = {10000, 100000, 1000000};
-        return ledgers;
-    };
     // "ledger [runs [ledger-rows...]]": the ledger lists alone.
     if (argc > 1 && std::strcmp(argv[1], "ledger") == 0) {
         const int runs = argc > 2 ? std::atoi(argv[2]) : 15;
-        MeasureLedgerListsOnBothEngines(QStringLiteral("kh"), ledgersFrom(3), runs, pages);
+        MeasureLedgerListsOnBothEngines(QStringLiteral("kh"), LedgerSizes(argc, argv, 3), runs, pages);
         return 0;
     }
     const qint64 small = argc > 1 ? std::atoll(argv[1]) : 10000;
     const qint64 large = argc > 2 ? std::atoll(argv[2]) : 1000000;
     const int runs = argc > 3 ? std::atoi(argv[3]) : 31;
-    const QList<qint64> ledgers = ledgersFrom(4);
+    const QList<qint64> ledgers = LedgerSizes(argc, argv, 4);
 
     const Figures a = Measure(small, runs);
     const Figures b = Measure(large, runs);

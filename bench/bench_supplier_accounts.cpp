@@ -128,15 +128,9 @@ int Main(int argc, char** argv)
         std::printf("bench_supplier_accounts measures the embedded engine, then starts a server of its own\n");
         return 1;
     }
-    const auto ledgersFrom = [&](int first) {
-        QList<qint64> ledgers;
-        for (int i = first; i < argc; ++i) ledgers << std::atoll(argv[i]);
-        if (ledgers.isEmpty()) ledgers = {10000, 100000, 1000000};
-        return ledgers;
-    };
     // "ledger [runs [ledger-rows...]]": the ledger lists alone.
     if (argc > 1 && std::strcmp(argv[1], "ledger") == 0) {
-        MeasureLedgerListsOnBothEngines(QStringLiteral("ghs"), ledgersFrom(3), argc > 2 ? std::atoi(argv[2]) : 15, pages);
+        MeasureLedgerListsOnBothEngines(QStringLiteral("ghs"), LedgerSizes(argc, argv, 3), argc > 2 ? std::atoi(argv[2]) : 15, pages);
         return 0;
     }
     int first = 1;
@@ -145,7 +139,7 @@ int Main(int argc, char** argv)
     const int documents = argc > first ? std::atoi(argv[first]) : full ? 200000 : 20000;
     const int runs = argc > first + 1 ? std::atoi(argv[first + 1]) : 15;
     const int suppliers = full ? 5000 : 1000;
-    const QList<qint64> ledgers = ledgersFrom(first + 2);
+    const QList<qint64> ledgers = LedgerSizes(argc, argv, first + 2);
 
     const Figures small = Measure(std::max(1, documents / 10), suppliers, runs, false);
     const Figures large = Measure(documents, suppliers, runs, true);

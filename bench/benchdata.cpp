@@ -779,6 +779,17 @@ SqlText WholeLedgerSumsSql(const QString& kind, const QString& from, const QStri
             {start, start, start, kind, to + QStringLiteral(" 23:59:59")}};
 }
 
+// Opens the statements into one query as a page does (read in turn when
+// there are several); returns the rows.
+static int OpenAsAPage(const QList<SqlText>& turns)
+{
+    Query q(QStringLiteral("BenchStatement"));
+    if (turns.size() == 1) q.setSql(turns.first().sql, turns.first().params);
+    else q.setSqlInTurn(turns);
+    q.open();
+    return q.recordCount();
+}
+
 namespace {
 
 // Values as a bare libpq program sends them: text, or no value for a null.
@@ -881,13 +892,7 @@ ListFigure MeasureList(const QList<SqlText>& turns, const QList<SqlText>& fastes
                        const std::function<qint64(const SqlText&)>& bare, int runs)
 {
     ListFigure f;
-    const auto ours = [&] {
-        Query q(QStringLiteral("BenchStatement"));
-        if (turns.size() == 1) q.setSql(turns.first().sql, turns.first().params);
-        else q.setSqlInTurn(turns);
-        q.open();
-        f.rows = q.recordCount();
-    };
+    const auto ours = [&] { f.rows = OpenAsAPage(turns); };
     const auto all = [&](const QList<SqlText>& statements) {
         qint64 n = 0;
         for (const SqlText& s : statements) n += bare(s);
@@ -1017,6 +1022,14 @@ void MeasureLedgerListsOnBothEngines(const QString& kind, const QList<qint64>& l
     server.choose(false);
 }
 
+QList<qint64> LedgerSizes(int argc, char** argv, int first)
+{
+    QList<qint64> sizes;
+    for (int i = first; i < argc; ++i) sizes << std::atoll(argv[i]);
+    if (sizes.isEmpty()) sizes = {10000, 100000, 1000000};
+    return sizes;
+}
+
 bool SmokeRun()
 {
     static const bool smoke = qEnvironmentVariableIntValue("KZM_BENCH_SMOKE") != 0;
@@ -1118,13 +1131,7 @@ StatementFigure MeasureStatements(RawBaseline& raw, const QList<SqlText>& turns,
     StatementFigure f;
     QList<QList<QVariant>> values;
     for (const SqlText& s : turns) values << RawValues(s);
-    const auto ours = [&] {
-        Query q(QStringLiteral("BenchStatement"));
-        if (turns.size() == 1) q.setSql(turns.first().sql, turns.first().params);
-        else q.setSqlInTurn(turns);
-        q.open();
-        f.rows = q.recordCount();
-    };
+    const auto ours = [&] { f.rows = OpenAsAPage(turns); };
     const auto bare = [&] {
         qint64 all = 0;
         for (int i = 0; i < turns.size(); ++i) {

@@ -177,6 +177,10 @@ void MeasureLedgerLists(const QString& kind, qint64 rows, int runs,
 void MeasureLedgerListsOnBothEngines(const QString& kind, const QList<qint64>& ledgers, int runs,
                                      const std::function<QList<BenchList>(const QString& from, const QString& to)>& pages);
 
+// The ledger sizes given from argv[first] on, by default 10,000, 100,000 and
+// 1,000,000 rows.
+QList<qint64> LedgerSizes(int argc, char** argv, int first);
+
 // Number of rows of the movement journal.
 qint64 JournalRows();
 
