@@ -947,6 +947,14 @@ SqlText FastestBalancesSql(const QString& kind, const QString& to)
     const bool customers = kind == QLatin1String("kh");
     const QString partners = customers ? QStringLiteral("kzm_khxx") : QStringLiteral("kzm_ghsxx");
     const QString code = customers ? QStringLiteral("kh_sn") : QStringLiteral("ghs_sn");
+    // On the server a join on each partner's latest row costs more than
+    // reading its balance as a column once (materialized) and testing it.
+    if (engine::IsServer())
+        return {QStringLiteral("with b as materialized (select p.%1, (select l.k_ljje from kzm_ysyfk l where l.k_type=? "
+                               "and l.k_ghskh=p.%1 and l.k_rq<=? order by l.k_rq desc, l.id desc limit 1) as ljje "
+                               "from %2 p) select * from b where ljje<>0 order by %1")
+                    .arg(code, partners),
+                {kind, to + QStringLiteral(" 23:59:59")}};
     return {QStringLiteral("select p.%1, b.k_ljje from %2 p join kzm_ysyfk b on b.id=(select l.id from kzm_ysyfk l "
                            "where l.k_type=? and l.k_ghskh=p.%1 and l.k_rq<=? order by l.k_rq desc, l.id desc limit 1) "
                            "where b.k_ljje<>0 order by p.%1")

@@ -152,7 +152,8 @@ SqlText WholeLedgerSumsSql(const QString& kind, const QString& from, const QStri
 // period beside the period's rows summed by partner.
 SqlText FastestLedgerSumsSql(const QString& kind, const QString& from, const QString& to);
 // Each partner's balance as of the end of the day `to`, for those whose
-// balance is not zero: the running balance of its latest row up to then.
+// balance is not zero: the running balance of its latest row up to then
+// (on SQLite that row joined by its id, on the server read as a column).
 SqlText FastestBalancesSql(const QString& kind, const QString& to);
 
 // A page's statements (read in turn) under its name.
