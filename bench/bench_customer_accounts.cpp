@@ -4,6 +4,7 @@
 // each customer owes on big ledgers.
 //
 //   benchmarks bench_customer_accounts [small-journal-rows [large-journal-rows [runs [ledger-rows...]]]]
+//   benchmarks bench_customer_accounts ledger [runs [ledger-rows...]]
 //
 // For each size: a new database with master data (10,000 customers) and a
 // history of receipts and sales in equal parts (as bench_sales makes it) and
@@ -17,8 +18,9 @@
 // month) and of all time, the ledger's figures alone and the financial
 // reports' partner tab, each beside the same statement over the bare
 // connection, and beside the bare sums of the whole ledger as the lists read
-// it before. Goals: this month within 50 ms at 1,000,000 rows, every list at
-// most 1.5× its bare statement.
+// it before; on SQLite, then on a server (benchserver.h). Goals: this month
+// within 50 ms at 1,000,000 rows, every list at most 1.5× the fastest bare
+// statement. "ledger" measures these lists alone.
 #include "benchdata.h"
 #include "benchmain.h"
 #include "rawbaseline.h"
@@ -35,6 +37,7 @@
 #include <QSqlDatabase>
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 #include "sales/engine/namespace.h"
 
@@ -121,17 +124,24 @@ Figures Measure(qint64 journalRows, int runs)
 int Main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    if (engine::IsServer()) {
+        std::printf("bench_customer_accounts measures the embedded engine, then starts a server of its own\n");
+        return 1;
+    }
+    const auto pages = [](const QString& from, const QString& to) {
+        const CustomerAccountsFilter f{QDate::fromString(from, Qt::ISODate), QDate::fromString(to, Qt::ISODate), {}};
+        return QList<BenchList>{{"balances", {CustomerBalancesSql(f)}}};
+    };
+    // "ledger [runs [ledger-rows...]]": the ledger lists alone.
+    if (argc > 1 && std::strcmp(argv[1], "ledger") == 0) {
+        const int runs = argc > 2 ? std::atoi(argv[2]) : 15;
+        MeasureLedgerListsOnBothEngines(QStringLiteral("kh"), LedgerSizes(argc, argv, 3), runs, pages);
+        return 0;
+    }
     const qint64 small = argc > 1 ? std::atoll(argv[1]) : 10000;
     const qint64 large = argc > 2 ? std::atoll(argv[2]) : 1000000;
     const int runs = argc > 3 ? std::atoi(argv[3]) : 31;
-    if (engine::IsServer()) {
-        std::printf("bench_customer_accounts measures the embedded engine\n");
-        return 1;
-    }
-
-    QList<qint64> ledgers;
-    for (int i = 4; i < argc; ++i) ledgers << std::atoll(argv[i]);
-    if (ledgers.isEmpty()) ledgers = {10000, 100000, 1000000};
+    const QList<qint64> ledgers = LedgerSizes(argc, argv, 4);
 
     const Figures a = Measure(small, runs);
     const Figures b = Measure(large, runs);
@@ -142,11 +152,7 @@ int Main(int argc, char** argv)
     std::printf("deletion / raw: %.2f small, %.2f large (target at most 3)\n", a.deletionMs / a.baselineMs,
                 b.deletionMs / b.baselineMs);
     std::printf("large / small deletion: %.2f (target at most 1.5)\n\n", b.deletionMs / a.deletionMs);
-    for (qint64 rows : ledgers)
-        MeasureLedgerLists(QStringLiteral("kh"), rows, std::max(Sized(3, 1), runs / 2), [](const QString& from, const QString& to) {
-            const CustomerAccountsFilter f{QDate::fromString(from, Qt::ISODate), QDate::fromString(to, Qt::ISODate), {}};
-            return QList<BenchList>{{"balances", {CustomerBalancesSql(f)}}};
-        });
+    MeasureLedgerListsOnBothEngines(QStringLiteral("kh"), ledgers, std::max(Sized(3, 1), runs / 2), pages);
     return 0;
 }
 

@@ -2,6 +2,7 @@
 // its raw baseline.
 //
 //   benchmarks bench_supplier_accounts [--full] [documents [runs [ledger-rows...]]]
+//   benchmarks bench_supplier_accounts ledger [runs [ledger-rows...]]
 //
 // A history of `documents` purchase receipts of 5 lines (default 20,000, so
 // 100,000 journal rows, 1,000 suppliers; --full: 200,000 receipts, 1,000,000
@@ -16,8 +17,9 @@
 // bare select, the deletion at most 3× the raw receipt, large / small
 // deletion at most 1.5. Then the supplier accounts on big ledgers (default
 // 10,000, 100,000 and 1,000,000 ledger rows, 2,000 suppliers; see
-// MeasureLedgerLists): this month within 50 ms at 1,000,000 rows, each list at
-// most 1.5× its bare statement.
+// MeasureLedgerLists), on SQLite and then on a server (benchserver.h): this
+// month within 50 ms at 1,000,000 rows, each list at most 1.5× the fastest
+// bare statement. "ledger" measures these lists alone.
 #include "benchdata.h"
 #include "benchmain.h"
 #include "rawbaseline.h"
@@ -119,20 +121,25 @@ Figures Measure(int documents, int suppliers, int runs, bool lists)
 int Main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    const auto pages = [](const QString& from, const QString& to) {
+        return QList<BenchList>{{"supplier accounts", {purchasing::SupplierAccountsSql({QString(), from, to})}}};
+    };
+    if (engine::IsServer()) {
+        std::printf("bench_supplier_accounts measures the embedded engine, then starts a server of its own\n");
+        return 1;
+    }
+    // "ledger [runs [ledger-rows...]]": the ledger lists alone.
+    if (argc > 1 && std::strcmp(argv[1], "ledger") == 0) {
+        MeasureLedgerListsOnBothEngines(QStringLiteral("ghs"), LedgerSizes(argc, argv, 3), argc > 2 ? std::atoi(argv[2]) : 15, pages);
+        return 0;
+    }
     int first = 1;
     const bool full = argc > 1 && std::strcmp(argv[1], "--full") == 0;
     if (full) ++first;
     const int documents = argc > first ? std::atoi(argv[first]) : full ? 200000 : 20000;
     const int runs = argc > first + 1 ? std::atoi(argv[first + 1]) : 15;
     const int suppliers = full ? 5000 : 1000;
-    if (engine::IsServer()) {
-        std::printf("bench_supplier_accounts measures the embedded engine\n");
-        return 1;
-    }
-
-    QList<qint64> ledgers;
-    for (int i = first + 2; i < argc; ++i) ledgers << std::atoll(argv[i]);
-    if (ledgers.isEmpty()) ledgers = {10000, 100000, 1000000};
+    const QList<qint64> ledgers = LedgerSizes(argc, argv, first + 2);
 
     const Figures small = Measure(std::max(1, documents / 10), suppliers, runs, false);
     const Figures large = Measure(documents, suppliers, runs, true);
@@ -146,10 +153,7 @@ int Main(int argc, char** argv)
                 large.deletionMs / large.baselineMs);
     std::printf("large / small deletion: %.2f (target at most 1.5)\n", large.deletionMs / small.deletionMs);
     std::printf("lists: target at most 3× the bare select\n\n");
-    for (qint64 rows : ledgers)
-        MeasureLedgerLists(QStringLiteral("ghs"), rows, std::max(Sized(3, 1), runs / 2), [](const QString& from, const QString& to) {
-            return QList<BenchList>{{"supplier accounts", {purchasing::SupplierAccountsSql({QString(), from, to})}}};
-        });
+    MeasureLedgerListsOnBothEngines(QStringLiteral("ghs"), ledgers, std::max(Sized(3, 1), runs / 2), pages);
     return 0;
 }
 

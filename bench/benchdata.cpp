@@ -1,4 +1,5 @@
 #include "benchdata.h"
+#include "benchserver.h"
 
 #include "core/comm.h"
 #include "core/datamodule.h"
@@ -14,6 +15,7 @@
 #include "sales/engine/xsth_rules.h"
 
 #include <QDir>
+#include <libpq-fe.h>
 #include <QElapsedTimer>
 #include <QLocale>
 #include <QFile>
@@ -24,6 +26,9 @@
 #include <QMap>
 #include <algorithm>
 #include <cstdio>
+#include <string>
+#include <unordered_map>
+#include <vector>
 
 #include "sales/engine/namespace.h"
 
@@ -774,6 +779,189 @@ SqlText WholeLedgerSumsSql(const QString& kind, const QString& from, const QStri
             {start, start, start, kind, to + QStringLiteral(" 23:59:59")}};
 }
 
+// Opens the statements into one query as a page does (read in turn when
+// there are several); returns the rows.
+static int OpenAsAPage(const QList<SqlText>& turns)
+{
+    Query q(QStringLiteral("BenchStatement"));
+    if (turns.size() == 1) q.setSql(turns.first().sql, turns.first().params);
+    else q.setSqlInTurn(turns);
+    q.open();
+    return q.recordCount();
+}
+
+namespace {
+
+// Values as a bare libpq program sends them: text, or no value for a null.
+struct PqValues {
+    std::vector<std::string> text;
+    std::vector<bool> null;
+};
+
+PqValues PqValuesOf(const SqlText& s)
+{
+    PqValues v;
+    for (const SqlValue& p : s.params) {
+        const QVariant x = p.variant();
+        v.null.push_back(x.isNull());
+        v.text.push_back(x.toString().toStdString());
+    }
+    return v;
+}
+
+// The bare server connection of the list benchmarks: libpq on the program's
+// database with its session settings, each statement prepared once and run
+// with its values as text, every value of every row read.
+class BareServerReader {
+public:
+    explicit BareServerReader(const QString& database)
+    {
+        const std::string host = DatabaseHost().toStdString(), port = std::to_string(DatabasePort()),
+                          user = DatabaseUser().toStdString(), password = DatabasePassword().toStdString(),
+                          db = database.toStdString();
+        const char* keys[] = {"host", "port", "user", "password", "dbname", nullptr};
+        const char* values[] = {host.c_str(), port.c_str(), user.c_str(), password.c_str(), db.c_str(), nullptr};
+        conn_ = PQconnectdbParams(keys, values, 0);
+        if (PQstatus(conn_) != CONNECTION_OK) throw DbError(QString::fromUtf8(PQerrorMessage(conn_)), {});
+        for (const char* sql : {"set client_min_messages to warning", "set random_page_cost to 1.1",
+                                "set search_path to kzm, pg_catalog"})
+            PQclear(PQexec(conn_, sql));
+    }
+    ~BareServerReader() { PQfinish(conn_); }
+    BareServerReader(const BareServerReader&) = delete;
+    BareServerReader& operator=(const BareServerReader&) = delete;
+
+    qint64 select(const SqlText& s)
+    {
+        auto it = prepared_.find(s.sql);
+        if (it == prepared_.end()) {
+            QString numbered;
+            bool quoted = false;
+            int n = 0;
+            for (const QChar ch : s.sql) {
+                if (ch == QLatin1Char('?') && !quoted) {
+                    numbered += QStringLiteral("$%1").arg(++n);
+                    continue;
+                }
+                if (ch == QLatin1Char('\'')) quoted = !quoted;
+                numbered += ch;
+            }
+            const std::string name = "bare" + std::to_string(prepared_.size() + 1);
+            PGresult* p = PQprepare(conn_, name.c_str(), numbered.toUtf8().constData(), 0, nullptr);
+            check(p);
+            it = prepared_.emplace(s.sql, name).first;
+        }
+        const PqValues v = PqValuesOf(s);
+        std::vector<const char*> values(v.text.size());
+        for (size_t i = 0; i < values.size(); ++i) values[i] = v.null[i] ? nullptr : v.text[i].c_str();
+        PGresult* r = PQexecPrepared(conn_, it->second.c_str(), int(values.size()), values.data(), nullptr, nullptr, 0);
+        const ExecStatusType status = PQresultStatus(r);
+        if (status != PGRES_TUPLES_OK) check(r);
+        const int rows = PQntuples(r), columns = PQnfields(r);
+        for (int i = 0; i < rows; ++i)
+            for (int c = 0; c < columns; ++c) (void)PQgetvalue(r, i, c);
+        PQclear(r);
+        return rows;
+    }
+
+private:
+    void check(PGresult* r)
+    {
+        const ExecStatusType status = PQresultStatus(r);
+        const QString message = QString::fromUtf8(PQresultErrorMessage(r));
+        PQclear(r);
+        if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) throw DbError(message, {});
+    }
+
+    PGconn* conn_ = nullptr;
+    std::unordered_map<QString, std::string> prepared_;
+};
+
+// The program's statements opened into one query as a page does, beside the
+// same statements and beside the fastest bare statements for the same
+// figures, both over the bare connection (`bare` runs one and gives its
+// rows); one of each first, then rounds in turn, each round starting with
+// the next of the three.
+struct ListFigure {
+    int rows = 0;
+    qint64 sameRows = 0, fastestRows = 0;
+    Spread ours, same, fastest, sameRatio, fastestRatio;
+};
+
+ListFigure MeasureList(const QList<SqlText>& turns, const QList<SqlText>& fastest,
+                       const std::function<qint64(const SqlText&)>& bare, int runs)
+{
+    ListFigure f;
+    const auto ours = [&] { f.rows = OpenAsAPage(turns); };
+    const auto all = [&](const QList<SqlText>& statements) {
+        qint64 n = 0;
+        for (const SqlText& s : statements) n += bare(s);
+        return n;
+    };
+    const std::function<void()> three[] = {ours, [&] { f.sameRows = all(turns); }, [&] { f.fastestRows = all(fastest); }};
+    for (const auto& run : three) run();
+    QList<double> times[3], sameRatio, fastestRatio;
+    for (int i = 0; i < runs; ++i) {
+        double ms[3];
+        for (int k = 0; k < 3; ++k) {
+            const int which = (i + k) % 3;
+            QElapsedTimer c;
+            c.start();
+            three[which]();
+            ms[which] = c.nsecsElapsed() / 1e6;
+        }
+        for (int k = 0; k < 3; ++k) times[k] << ms[k];
+        sameRatio << ms[0] / ms[1];
+        fastestRatio << ms[0] / ms[2];
+    }
+    f.ours = SpreadOf(times[0]);
+    f.same = SpreadOf(times[1]);
+    f.fastest = SpreadOf(times[2]);
+    f.sameRatio = SpreadOf(sameRatio);
+    f.fastestRatio = SpreadOf(fastestRatio);
+    return f;
+}
+
+} // namespace
+
+SqlText FastestLedgerSumsSql(const QString& kind, const QString& from, const QString& to)
+{
+    const bool customers = kind == QLatin1String("kh");
+    const QString partners = customers ? QStringLiteral("kzm_khxx") : QStringLiteral("kzm_ghsxx");
+    const QString code = customers ? QStringLiteral("kh_sn") : QStringLiteral("ghs_sn");
+    const QString end = to + QStringLiteral(" 23:59:59");
+    if (from.isEmpty())
+        return {QStringLiteral("select k_ghskh, sum(k_qcje), sum(k_yfje), sum(k_sfje) from kzm_ysyfk "
+                               "where k_type=? and k_rq<=? group by k_ghskh"),
+                {kind, end}};
+    return {QStringLiteral("select p.%1, (select b.k_ljje from kzm_ysyfk b where b.k_type=? and b.k_ghskh=p.%1 "
+                           "and b.k_rq<? order by b.k_rq desc, b.id desc limit 1), sum(r.k_qcje), sum(r.k_yfje), "
+                           "sum(r.k_sfje) from %2 p left join kzm_ysyfk r on r.k_type=? and r.k_ghskh=p.%1 "
+                           "and r.k_rq>=? and r.k_rq<=? group by p.%1")
+                .arg(code, partners),
+            {kind, from, kind, from, end}};
+}
+
+SqlText FastestBalancesSql(const QString& kind, const QString& to)
+{
+    const bool customers = kind == QLatin1String("kh");
+    const QString partners = customers ? QStringLiteral("kzm_khxx") : QStringLiteral("kzm_ghsxx");
+    const QString code = customers ? QStringLiteral("kh_sn") : QStringLiteral("ghs_sn");
+    // On the server a join on each partner's latest row costs more than
+    // reading its balance as a column once (materialized) and testing it.
+    if (engine::IsServer())
+        return {QStringLiteral("with b as materialized (select p.%1, (select l.k_ljje from kzm_ysyfk l where l.k_type=? "
+                               "and l.k_ghskh=p.%1 and l.k_rq<=? order by l.k_rq desc, l.id desc limit 1) as ljje "
+                               "from %2 p) select * from b where ljje<>0 order by %1")
+                    .arg(code, partners),
+                {kind, to + QStringLiteral(" 23:59:59")}};
+    return {QStringLiteral("select p.%1, b.k_ljje from %2 p join kzm_ysyfk b on b.id=(select l.id from kzm_ysyfk l "
+                           "where l.k_type=? and l.k_ghskh=p.%1 and l.k_rq<=? order by l.k_rq desc, l.id desc limit 1) "
+                           "where b.k_ljje<>0 order by p.%1")
+                .arg(code, partners),
+            {kind, to + QStringLiteral(" 23:59:59")}};
+}
+
 void MeasureLedgerLists(const QString& kind, qint64 rows, int runs,
                         const std::function<QList<BenchList>(const QString& from, const QString& to)>& pages)
 {
@@ -782,25 +970,72 @@ void MeasureLedgerLists(const QString& kind, qint64 rows, int runs,
     t.start();
     const int partners = Sized(2000, 20);
     MakeBenchLedger(kind, rows, partners, true);
-    std::printf("ledger: %lld rows of %s, %s of them, in %.1f s\n", (long long)rows,
+    const bool server = engine::IsServer();
+    std::printf("ledger (%s): %lld rows of %s, %s of them, in %.1f s\n", server ? "PostgreSQL" : "SQLite", (long long)rows,
                 kind == QLatin1String("kh") ? "customers" : "suppliers",
                 qPrintable(QLocale(QLocale::English).toString(partners)), t.elapsed() / 1000.0);
-    RawBaseline raw(QSqlDatabase::database(QString::fromLatin1(kMainConnection)).databaseName());
-    UseBenchCache(raw);
+    const QString database = QSqlDatabase::database(QString::fromLatin1(kMainConnection)).databaseName();
+    std::unique_ptr<RawBaseline> raw;
+    std::unique_ptr<BareServerReader> pq;
+    std::function<qint64(const SqlText&)> bare;
+    if (server) {
+        pq = std::make_unique<BareServerReader>(database);
+        bare = [&](const SqlText& s) { return pq->select(s); };
+    } else {
+        raw = std::make_unique<RawBaseline>(database);
+        UseBenchCache(*raw);
+        bare = [&](const SqlText& s) {
+            qint64 n = 0;
+            raw->select(s.sql, RawValues(s), &n);
+            return n;
+        };
+    }
     const QDate today = QDate::currentDate();
     const QString from = QDate(today.year(), today.month(), 1).toString(Qt::ISODate), to = today.toString(Qt::ISODate);
-    const auto measure = [&](const QString& what, const QList<SqlText>& s) {
-        std::printf("  %-36s %s\n", qPrintable(what), ShownFigure(MeasureStatements(raw, s, runs)).constData());
+    const auto measure = [&](const QString& what, const QList<SqlText>& s, const QList<SqlText>& fastest) {
+        const ListFigure f = MeasureList(s, fastest, bare, runs);
+        std::printf("  %-34s %5d rows %s ms | same bare %s ×%s | fastest bare %lld rows %s ms ×%s\n", qPrintable(what),
+                    f.rows, Shown(f.ours, 2).constData(), Shown(f.same, 2).constData(), Shown(f.sameRatio, 2).constData(),
+                    (long long)f.fastestRows, Shown(f.fastest, 2).constData(), Shown(f.fastestRatio, 2).constData());
     };
     for (const auto& [period, start] : {std::pair{"this month", from}, std::pair{"all time", QString()}}) {
-        for (const BenchList& page : pages(start, to)) measure(QStringLiteral("%1, %2").arg(QLatin1String(page.name), QLatin1String(period)), page.statements);
-        measure(QStringLiteral("ledger figures, %1").arg(QLatin1String(period)), {LedgerFiguresByPartnerSql(kind, start, to)});
+        const QList<SqlText> fastest{FastestLedgerSumsSql(kind, start, to)};
+        for (const BenchList& page : pages(start, to))
+            measure(QStringLiteral("%1, %2").arg(QLatin1String(page.name), QLatin1String(period)), page.statements,
+                    fastest);
+        measure(QStringLiteral("ledger figures, %1").arg(QLatin1String(period)), {LedgerFiguresByPartnerSql(kind, start, to)},
+                fastest);
     }
-    measure(QStringLiteral("financial reports' partner tab"), finance::PartnerBalancesSql(QString(), to));
-    for (const auto& [period, start] : {std::pair{"this month", from}, std::pair{"all time", QString()}})
-        std::printf("  %-36s %.2f ms (bare)\n", qPrintable(QStringLiteral("before: whole ledger, %1").arg(QLatin1String(period))),
-                    RawSelectMs(raw, WholeLedgerSumsSql(kind, start, to), runs));
-    std::printf("  goals: this month within 50 ms at 1,000,000 rows; each list at most 1.5x bare\n\n");
+    measure(QStringLiteral("financial reports' partner tab"), finance::PartnerBalancesSql(QString(), to),
+            {FastestBalancesSql(QStringLiteral("ghs"), to), FastestBalancesSql(QStringLiteral("kh"), to)});
+    for (const auto& [period, start] : {std::pair{"this month", from}, std::pair{"all time", QString()}}) {
+        const SqlText whole = WholeLedgerSumsSql(kind, start, to);
+        std::printf("  %-34s %.2f ms (bare)\n", qPrintable(QStringLiteral("before: whole ledger, %1").arg(QLatin1String(period))),
+                    TimedMs([&] { bare(whole); }, runs));
+    }
+    std::printf("  goals: this month within 50 ms at 1,000,000 rows; each list at most 1.5x the fastest bare\n\n");
+}
+
+void MeasureLedgerListsOnBothEngines(const QString& kind, const QList<qint64>& ledgers, int runs,
+                                     const std::function<QList<BenchList>(const QString& from, const QString& to)>& pages)
+{
+    for (qint64 rows : ledgers) MeasureLedgerLists(kind, rows, runs, pages);
+    BenchServer server;
+    if (!server.start()) {
+        std::printf("no server run: %s\n", qPrintable(server.error()));
+        return;
+    }
+    server.choose(true);
+    for (qint64 rows : ledgers) MeasureLedgerLists(kind, rows, runs, pages);
+    server.choose(false);
+}
+
+QList<qint64> LedgerSizes(int argc, char** argv, int first)
+{
+    QList<qint64> sizes;
+    for (int i = first; i < argc; ++i) sizes << std::atoll(argv[i]);
+    if (sizes.isEmpty()) sizes = {10000, 100000, 1000000};
+    return sizes;
 }
 
 bool SmokeRun()
@@ -904,13 +1139,7 @@ StatementFigure MeasureStatements(RawBaseline& raw, const QList<SqlText>& turns,
     StatementFigure f;
     QList<QList<QVariant>> values;
     for (const SqlText& s : turns) values << RawValues(s);
-    const auto ours = [&] {
-        Query q(QStringLiteral("BenchStatement"));
-        if (turns.size() == 1) q.setSql(turns.first().sql, turns.first().params);
-        else q.setSqlInTurn(turns);
-        q.open();
-        f.rows = q.recordCount();
-    };
+    const auto ours = [&] { f.rows = OpenAsAPage(turns); };
     const auto bare = [&] {
         qint64 all = 0;
         for (int i = 0; i < turns.size(); ++i) {

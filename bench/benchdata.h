@@ -145,20 +145,42 @@ BenchData MakeBenchLedger(const QString& kind, qint64 rows, int partners, bool v
 // every ledger row of the side up to the period's end, for comparison.
 SqlText WholeLedgerSumsSql(const QString& kind, const QString& from, const QString& to);
 
+// The same figures read the fastest way a bare program would: all time, the
+// sums of the side's rows up to the end grouped by partner through the
+// ledger's index that holds the amounts; a period, each partner's balance
+// brought forward as the running balance of its latest row before the
+// period beside the period's rows summed by partner.
+SqlText FastestLedgerSumsSql(const QString& kind, const QString& from, const QString& to);
+// Each partner's balance as of the end of the day `to`, for those whose
+// balance is not zero: the running balance of its latest row up to then
+// (on SQLite that row joined by its id, on the server read as a column).
+SqlText FastestBalancesSql(const QString& kind, const QString& to);
+
 // A page's statements (read in turn) under its name.
 struct BenchList {
     const char* name;
     QList<SqlText> statements;
 };
 // The lists of what each partner of the side owes on a new book of
-// MakeBenchLedger (`rows` rows, 2,000 partners): the pages' statements that
-// `pages` gives for a period (an empty `from`: all time) and the ledger's
-// figures alone, of this month (the pages' default) and of all time, and the
-// financial reports' partner tab; each beside the same statement over the bare
-// connection, the rounds alternated; then the whole ledger's sums as the
-// lists read them before, through the bare connection.
+// MakeBenchLedger (`rows` rows, 2,000 partners) on the engine chosen: the
+// pages' statements that `pages` gives for a period (an empty `from`: all
+// time) and the ledger's figures alone, of this month (the pages' default)
+// and of all time, and the financial reports' partner tab; each beside the
+// same statements and beside the fastest bare statements for its ledger
+// figures (FastestLedgerSumsSql, FastestBalancesSql) over a bare connection
+// (SQLite, or libpq on the server), the rounds alternated; then the whole
+// ledger's sums as the lists read them before, over the bare connection.
 void MeasureLedgerLists(const QString& kind, qint64 rows, int runs,
                         const std::function<QList<BenchList>(const QString& from, const QString& to)>& pages);
+
+// The lists above on ledgers of each size, on SQLite and then on a server
+// (benchserver.h) when one is to be had.
+void MeasureLedgerListsOnBothEngines(const QString& kind, const QList<qint64>& ledgers, int runs,
+                                     const std::function<QList<BenchList>(const QString& from, const QString& to)>& pages);
+
+// The ledger sizes given from argv[first] on, by default 10,000, 100,000 and
+// 1,000,000 rows.
+QList<qint64> LedgerSizes(int argc, char** argv, int first);
 
 // Number of rows of the movement journal.
 qint64 JournalRows();

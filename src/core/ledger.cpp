@@ -297,40 +297,50 @@ SqlText LedgerFiguresByPartnerSql(const QString& kind, const QString& from, cons
     CheckKind(kind);
     const QString end = EndOfDay(to);
     // All time: the sums of every partner's rows, read in the order of the
-    // ledger's partner index that holds the amounts (no row is fetched).
+    // ledger's partner index that holds the amounts (no row is fetched). Each
+    // column is summed alone and the sums added: a sum of each row's
+    // expression costs an evaluation a row.
     if (from.isEmpty())
         return {QStringLiteral("select k_ghskh, cast(0 as numeric(19,4)) as qcje, "
-                               "coalesce(sum(coalesce(k_qcje,0)+coalesce(k_yfje,0)),0) as yfje, "
-                               "coalesce(sum(coalesce(k_sfje,0)),0) as sfje, "
-                               "coalesce(sum(coalesce(k_qcje,0)+coalesce(k_yfje,0)-coalesce(k_sfje,0)),0) as ljje "
+                               "coalesce(sum(k_qcje),0)+coalesce(sum(k_yfje),0) as yfje, coalesce(sum(k_sfje),0) as sfje, "
+                               "coalesce(sum(k_qcje),0)+coalesce(sum(k_yfje),0)-coalesce(sum(k_sfje),0) as ljje "
                                "from kzm_ysyfk where k_type=? and k_rq<=? group by k_ghskh"),
                 {kind, end}};
     // A period costs its own rows, not the history before it: for each
     // partner the balance brought forward is the running balance of its
     // latest row before the period (every writer of the ledger keeps it the
     // sum of the rows up to it, in date then id order), and what the period
-    // added and took off are sums over the period's rows found through the
-    // partner's index. The period's sums are null for a partner without
-    // rows in the period, the balance for one without rows before it: a
-    // partner with neither is left out, as it has no rows up to the end. The
-    // figures are worked out once per partner (materialized) before they are
-    // read several times over.
+    // added and took off are the sums of the period's rows joined to the
+    // partner through the ledger's partner index, which holds the amounts.
+    // The balance is null for a partner without rows before the period: a
+    // partner with no rows in the period either is left out, as it has no
+    // rows up to the end. The figures are worked out once per partner
+    // (materialized) before they are read several times over.
     const bool customers = kind == QLatin1String("kh");
     const QString partners = customers ? QStringLiteral("kzm_khxx") : QStringLiteral("kzm_ghsxx");
     const QString code = customers ? QStringLiteral("kh_sn") : QStringLiteral("ghs_sn");
-    const QString inPeriod = QStringLiteral(" from kzm_ysyfk r where r.k_type=? and r.k_ghskh=p.%1 and r.k_rq>=? "
-                                            "and r.k_rq<=?)").arg(code);
     return {QStringLiteral("with f as materialized (select p.%1 as k_ghskh, "
-                           "(select coalesce(b.k_ljje,0) from kzm_ysyfk b where b.k_type=? and b.k_ghskh=p.%1 and b.k_rq<? "
-                           "and b.k_rq<=? order by b.k_rq desc, b.id desc limit 1) as qcje, "
-                           "(select sum(coalesce(r.k_qcje,0)+coalesce(r.k_yfje,0))")
-                    .arg(code) +
-                inPeriod + QStringLiteral(" as yfje, (select sum(coalesce(r.k_sfje,0))") + inPeriod +
-                QStringLiteral(" as sfje from %1 p) select k_ghskh, coalesce(qcje,0) as qcje, coalesce(yfje,0) as yfje, "
-                               "coalesce(sfje,0) as sfje, coalesce(qcje,0)+coalesce(yfje,0)-coalesce(sfje,0) as ljje "
-                               "from f where qcje is not null or yfje is not null")
-                    .arg(partners),
-            {kind, from, end, kind, from, end, kind, from, end}};
+                           "(select b.k_ljje from kzm_ysyfk b where b.k_type=? and b.k_ghskh=p.%1 and b.k_rq<? "
+                           "and b.k_rq<=? order by b.k_rq desc, b.id desc limit 1) as opening, "
+                           "coalesce(sum(r.k_qcje),0)+coalesce(sum(r.k_yfje),0) as yfje, coalesce(sum(r.k_sfje),0) as sfje, "
+                           "count(r.k_rq) as n from %2 p left join kzm_ysyfk r on r.k_type=? and r.k_ghskh=p.%1 "
+                           "and r.k_rq>=? and r.k_rq<=? group by p.id, p.%1) "
+                           "select k_ghskh, coalesce(opening,0) as qcje, yfje, sfje, coalesce(opening,0)+yfje-sfje as ljje "
+                           "from f where opening is not null or n>0")
+                .arg(code, partners),
+            {kind, from, end, kind, from, end}};
+}
+
+SqlText LedgerBalanceColumn(const QString& kind, const QString& codeColumn, const QString& to)
+{
+    CheckKind(kind);
+    // The running balance of the partner's latest row up to the end of the
+    // day: one seek down the ledger's partner index, whatever the history.
+    // The column's name comes from the program.
+    return {QStringLiteral("(select b.k_ljje from kzm_ysyfk b where b.k_type=? and b.k_ghskh=%1 and b.k_rq<=? "
+                           "order by b.k_rq desc, b.id desc limit 1)")
+                .arg(codeColumn),
+            {kind, EndOfDay(to)}};
 }
 
 SqlText LedgerRowsSql(const QString& kind, const QString& from, const QString& to, const QString& partnerCode)

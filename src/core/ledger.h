@@ -113,6 +113,13 @@ LedgerFigures PartnerLedgerFigures(const QString& kind, const QString& partnerCo
 // partner, to join to a list of partners: k_ghskh, qcje (opening), yfje (due),
 // sfje (paid), ljje (closing). Throws a DbError for another kind.
 SqlText LedgerFiguresByPartnerSql(const QString& kind, const QString& from, const QString& to);
+// The closing figure above as of the end of the day `to` (the whole history
+// up to then) as a column of a statement over the side's partners: a scalar
+// sub-select on the partner whose code is `codeColumn` (a column of the
+// caller's statement, named by the program), null for a partner without rows
+// up to then; its values: the kind and the day's end. Throws a DbError for
+// another kind.
+SqlText LedgerBalanceColumn(const QString& kind, const QString& codeColumn, const QString& to);
 
 // The side's ledger rows dated in the period (an empty `from`: from the
 // first, an empty `to`: to the last), of one partner or, with an empty code, of every partner, as a

@@ -51,6 +51,43 @@ QString Today()
     return QDate::currentDate().toString("yyyy-MM-dd");
 }
 
+// The plan of the statement reads the ledger only through a partner's
+// rows or from a date on.
+void ReadsNoHistory(const SqlText& s)
+{
+    const bool server = engine::IsServer();
+    QStringList plan;
+    if (server) {
+        // The server would read small tables whole: its plan for a book
+        // of many rows, for the statement with its values.
+        QString numbered = s.sql;
+        QStringList values;
+        for (int n = 1, at = 0; (at = numbered.indexOf('?', at)) >= 0; ++n) numbered.replace(at, 1, QString("$%1").arg(n));
+        for (const SqlValue& v : s.params) values << "'" + v.variant().toString() + "'";
+        ExecSql("set enable_seqscan = off");
+        ExecSql("prepare kzm_plan as " + numbered);
+        plan = Rows("explain execute kzm_plan(" + values.join(", ") + ")");
+        ExecSql("deallocate kzm_plan");
+        ExecSql("reset enable_seqscan");
+    } else {
+        plan = Rows("explain query plan " + s.sql, s.params);
+    }
+    QStringList ledgerReads;
+    for (int i = 0; i < plan.size(); ++i) {
+        const QString line = plan[i].section('|', -1);
+        if (server) {
+            if (line.contains("Seq Scan on kzm_ysyfk")) ledgerReads << line;
+            if (line.contains("Index Cond") && i > 0 && plan[i - 1].contains("ix_kzm_ysyfk")) ledgerReads << line;
+        } else if (line.contains("kzm_ysyfk") || line.contains(QRegularExpression("^(SCAN|SEARCH) [br] "))) {
+            ledgerReads << line;
+        }
+    }
+    QVERIFY2(!ledgerReads.isEmpty(), qPrintable(plan.join('\n')));
+    for (const QString& read : std::as_const(ledgerReads))
+        QVERIFY2(read.contains(QRegularExpression("k_ghskh ?= ?")) || read.contains(QRegularExpression("k_rq ?>")),
+                 qPrintable(plan.join('\n')));
+}
+
 // The rows of a statement, each value read as an amount but for the first
 // (the partner's code).
 QList<QStringList> Figures(const QString& sql, const SqlParams& params)
@@ -488,6 +525,16 @@ private slots:
                                                        listed.params);
                 if (got != expected) qWarning("%s, %s to %s", qPrintable(kind), qPrintable(from), qPrintable(to));
                 QCOMPARE(got, expected);
+                // The balance as of the period's end alone, as the financial
+                // reports' partner tab and the lending register read it: the
+                // running balance of each partner's latest row up to then.
+                const SqlText balance = LedgerBalanceColumn(kind, "p." + code, to);
+                QList<QStringList> balances;
+                for (const QStringList& row : expected) balances << QStringList{row.first(), row.last()};
+                QCOMPARE(Figures("select * from (select p." + code + " as k_ghskh, " + balance.sql + " as ljje from " +
+                                     table + " p) b where ljje is not null order by k_ghskh",
+                                 balance.params),
+                         balances);
             }
         }
         // The figures the cases were chosen for (customers, March): the
@@ -507,38 +554,10 @@ private slots:
     void partnerListOfAPeriodReadsNoHistory()
     {
         TestDatabase db;
-        const SqlText s = LedgerFiguresByPartnerSql("kh", "2024-03-01", "2024-03-31");
-        const bool server = engine::IsServer();
-        QStringList plan;
-        if (server) {
-            // The server would read small tables whole: its plan for a book
-            // of many rows, for the statement with its values.
-            QString numbered = s.sql;
-            QStringList values;
-            for (int n = 1, at = 0; (at = numbered.indexOf('?', at)) >= 0; ++n) numbered.replace(at, 1, QString("$%1").arg(n));
-            for (const SqlValue& v : s.params) values << "'" + v.variant().toString() + "'";
-            ExecSql("set enable_seqscan = off");
-            ExecSql("prepare kzm_plan as " + numbered);
-            plan = Rows("explain execute kzm_plan(" + values.join(", ") + ")");
-            ExecSql("deallocate kzm_plan");
-            ExecSql("reset enable_seqscan");
-        } else {
-            plan = Rows("explain query plan " + s.sql, s.params);
-        }
-        QStringList ledgerReads;
-        for (int i = 0; i < plan.size(); ++i) {
-            const QString line = plan[i].section('|', -1);
-            if (server) {
-                if (line.contains("Seq Scan on kzm_ysyfk")) ledgerReads << line;
-                if (line.contains("Index Cond") && i > 0 && plan[i - 1].contains("ix_kzm_ysyfk")) ledgerReads << line;
-            } else if (line.contains("kzm_ysyfk") || line.contains(QRegularExpression("^(SCAN|SEARCH) [br] "))) {
-                ledgerReads << line;
-            }
-        }
-        QVERIFY2(!ledgerReads.isEmpty(), qPrintable(plan.join('\n')));
-        for (const QString& read : std::as_const(ledgerReads))
-            QVERIFY2(read.contains(QRegularExpression("k_ghskh ?= ?")) || read.contains(QRegularExpression("k_rq ?>")),
-                     qPrintable(plan.join('\n')));
+        ReadsNoHistory(LedgerFiguresByPartnerSql("kh", "2024-03-01", "2024-03-31"));
+        // A partner's balance as of a day: a seek down the partner's rows.
+        const SqlText balance = LedgerBalanceColumn("kh", "p.kh_sn", "2024-03-31");
+        ReadsNoHistory({"select p.kh_sn, " + balance.sql + " as ljje from kzm_khxx p", balance.params});
     }
 
     // The partner cards' figures are the ledger's over every posted row, as

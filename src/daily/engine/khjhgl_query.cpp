@@ -78,17 +78,16 @@ SqlText GoodsReturnsSql(const QString& goodsSn)
 
 SqlText LendingCustomersSql(const LentLineFilter& f)
 {
-    SqlText s{QStringLiteral("select x.*, coalesce(l.ljje, 0) as khlwje from (select c.kh_sn as khsn, "
-                             "c.kh_name as khname, c.kh_lxr as khlxr, sum(j.jh_sl) as jhsl, "
-                             "round(sum(j.jh_sl*s.kc_cbj), 4) as jhje") +
-                  QLatin1String(kLentJoins),
-              {}};
-    AddLentConditions(s, f);
     // What each customer owes is its ledger's balance as of today.
-    const SqlText ledger = LedgerFiguresByPartnerSql(QStringLiteral("kh"), QString(), TodayText());
-    s.sql += QStringLiteral(" group by c.kh_sn, c.kh_name, c.kh_lxr) x left join (") + ledger.sql +
-             QStringLiteral(") l on l.k_ghskh=x.khsn order by x.khsn");
-    s.params += ledger.params;
+    const SqlText owed = LedgerBalanceColumn(QStringLiteral("kh"), QStringLiteral("x.khsn"), TodayText());
+    SqlText s{QStringLiteral("select x.*, coalesce(") + owed.sql +
+                  QStringLiteral(", 0) as khlwje from (select c.kh_sn as khsn, "
+                                 "c.kh_name as khname, c.kh_lxr as khlxr, sum(j.jh_sl) as jhsl, "
+                                 "round(sum(j.jh_sl*s.kc_cbj), 4) as jhje") +
+                  QLatin1String(kLentJoins),
+              owed.params};
+    AddLentConditions(s, f);
+    s.sql += QStringLiteral(" group by c.kh_sn, c.kh_name, c.kh_lxr) x order by x.khsn");
     return s;
 }
 

@@ -127,20 +127,22 @@ QList<SqlText> PartnerBalancesSql(const QString& keyword, const QString& day)
     // lists' columns agree.
     const auto side = [&](const QString& kind, const QString& table, const QString& code, const QString& name,
                           const QString& shortCode, const QString& type) {
-        const SqlText ledger = LedgerFiguresByPartnerSql(kind, QString(), day);
+        // The balance as of the day is the running balance of the partner's
+        // latest row up to then: a seek a partner, whatever the history,
+        // read once (materialized) before it is tested and shown.
+        const SqlText balance = LedgerBalanceColumn(kind, QStringLiteral("p.") + code, day);
         SqlText found = PrefixCondition({QStringLiteral("p.") + code, QStringLiteral("p.") + name,
                                          QStringLiteral("p.") + shortCode},
                                         keyword);
         const bool customers = kind == QLatin1String("kh");
-        SqlText s{QStringLiteral("select p.%1 as dwsn, p.%2 as dwname, %3 as ysje, %4 as yfje, '%5' as dwlx "
-                                 "from %6 p join (")
-                          .arg(code, name,
-                               customers ? QStringLiteral("l.ljje") : QStringLiteral("cast(0 as numeric(19,4))"),
-                               customers ? QStringLiteral("cast(0 as numeric(19,4))") : QStringLiteral("l.ljje"), type,
-                               table) +
-                      ledger.sql + QStringLiteral(") l on l.k_ghskh=p.%1 where l.ljje<>0 and ").arg(code) + found.sql +
-                      QStringLiteral(" order by p.%1").arg(code),
-                  ledger.params + found.params};
+        SqlText s{QStringLiteral("with b as materialized (select p.%4 as dwsn, p.%5 as dwname, ")
+                          .arg(code, name) +
+                      balance.sql + QStringLiteral(" as ljje from %1 p where ").arg(table) + found.sql +
+                      QStringLiteral(") select dwsn, dwname, %1 as ysje, %2 as yfje, '%3' as dwlx from b "
+                                     "where ljje<>0 order by dwsn")
+                          .arg(customers ? QStringLiteral("ljje") : QStringLiteral("cast(0 as numeric(19,4))"),
+                               customers ? QStringLiteral("cast(0 as numeric(19,4))") : QStringLiteral("ljje"), type),
+                  balance.params + found.params};
         return s;
     };
     return {side(QStringLiteral("ghs"), QStringLiteral("kzm_ghsxx"), QStringLiteral("ghs_sn"), QStringLiteral("ghs_name"),
