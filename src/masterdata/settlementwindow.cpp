@@ -40,15 +40,13 @@ QRadioButton* MakeRadio(QWidget* parent, const QString& name, const QString& cap
 
 } // namespace
 
-SettlementModeDialog::SettlementModeDialog(const QString& instanceName, const QString& caption,
-                                           const QString& groupCaption, const QString& spreadCaption,
-                                           const QString& documentRadioName, const QString& verb, QWidget* parent)
-    : TForm(instanceName, caption, parent), verb_(verb)
+SettlementModeDialog::SettlementModeDialog(const SettlementModeWords& words, QWidget* parent)
+    : TForm(words.instanceName, words.caption, parent), verb_(words.verb)
 {
-    group = new QGroupBox(groupCaption, this);
+    group = new QGroupBox(words.groupCaption, this);
     group->setObjectName(QStringLiteral("group"));
-    rZd = MakeRadio(group, QStringLiteral("rZd"), spreadCaption);
-    rDj = MakeRadio(group, documentRadioName, QString());
+    rZd = MakeRadio(group, QStringLiteral("rZd"), words.spreadCaption);
+    rDj = MakeRadio(group, words.documentRadioName, QString());
     auto* g = new QVBoxLayout(group);
     g->addWidget(rZd);
     g->addWidget(rDj);
@@ -133,9 +131,8 @@ std::optional<Shortfall> ShortfallDialog::run(Money shortfall, Money writeOff)
     return chosen_;
 }
 
-SettlementWindow::SettlementWindow(const SettlementWindowSpec& spec, const QString& instanceName,
-                                   const QString& caption, QWidget* parent)
-    : TForm(instanceName, caption, parent), spec_(spec)
+SettlementWindow::SettlementWindow(const SettlementWindowSpec& spec, SettlementWindows& kept, QWidget* parent)
+    : TForm(spec.instanceName, spec.caption, parent), spec_(spec), kept_(kept)
 {
     auto* top = new QGroupBox(spec.partnerCaption, this);
     top->setObjectName(QStringLiteral("RzGroupBox1"));
@@ -211,6 +208,14 @@ SettlementWindow::SettlementWindow(const SettlementWindowSpec& spec, const QStri
     v->addWidget(gridGroup, 1);
     v->addLayout(ButtonBar({btnPrin, btnOK, btnCancel}));
     resize(680, 480);
+    if (spec.fixedSize) setFixedSize(size());
+}
+
+ShortfallDialog* SettlementWindow::shortfallDialog(bool forDocument)
+{
+    QPointer<ShortfallDialog>& d = forDocument ? kept_.forDocument : kept_.spread;
+    if (!d) d = new ShortfallDialog(forDocument ? spec_.forDocument : spec_.spread, KeptWindowParent());
+    return d;
 }
 
 void SettlementWindow::setRequest(const QString& partnerCode, const QString& documentNo, const QString& warehouseCode)
@@ -377,10 +382,15 @@ void SettlementWindow::btnPrinClick()
     report.preview(this);
 }
 
-std::optional<SettlementPosted> RunSettlement(SettlementModeDialog* mode, SettlementWindow* window,
-                                              const SettlementSide& side, const QString& partnerCode,
-                                              const QString& documentNo, const QString& warehouseCode)
+std::optional<SettlementPosted> RunSettlement(SettlementWindows& kept, const SettlementWindowSpec& spec,
+                                              const QString& partnerCode, const QString& documentNo,
+                                              const QString& warehouseCode)
 {
+    if (!kept.mode) kept.mode = new SettlementModeDialog(spec.mode, KeptWindowParent());
+    if (!kept.window) kept.window = new SettlementWindow(spec, kept, KeptWindowParent());
+    SettlementModeDialog* mode = kept.mode;
+    SettlementWindow* window = kept.window;
+    const SettlementSide& side = *spec.side;
     QString forDocument;
     if (!documentNo.isEmpty() && documentNo.startsWith(side.docPrefix) &&
         SettlementOutstanding(side, partnerCode, documentNo) > Money()) {

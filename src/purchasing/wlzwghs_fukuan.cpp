@@ -6,10 +6,7 @@
 
 namespace purchasing {
 
-QPointer<TF_WlzwGhs_FK1> F_WlzwGhs_FK1;
-QPointer<TF_Wlzwghs_Fukuan_Chae2> F_Wlzwghs_Fukuan_Chae2;
-QPointer<TF_WlzwGhs_Fukuan_Chae> F_WlzwGhs_Fukuan_Chae;
-QPointer<TF_WlzwGhs_FuKuan> F_WlzwGhs_FuKuan;
+masterdata::SettlementWindows SupplierPaymentWindows;
 
 namespace {
 
@@ -53,42 +50,23 @@ masterdata::SettlementWindowSpec PaymentWindowSpec()
             QStringLiteral("付款单"),
             QStringLiteral("ghs"),
             QStringLiteral("ghs_tele"),
-            QStringLiteral("ghs_address")};
+            QStringLiteral("ghs_address"),
+            QStringLiteral("F_WlzwGhs_FuKuan"),
+            QStringLiteral("付款单(供货商)"),
+            true,
+            {QStringLiteral("F_WlzwGhs_FK1"), QStringLiteral("选择付款方式"), QStringLiteral("付款方式"),
+             QStringLiteral("自动分配付款单"), QStringLiteral("rFk"), QStringLiteral("付款")},
+            PaymentShortfallWords(true),
+            PaymentShortfallWords(false)};
 }
 
 } // namespace
 
-TF_WlzwGhs_FK1::TF_WlzwGhs_FK1(QWidget* parent)
-    : SettlementModeDialog(QStringLiteral("F_WlzwGhs_FK1"), QStringLiteral("选择付款方式"), QStringLiteral("付款方式"),
-                           QStringLiteral("自动分配付款单"), QStringLiteral("rFk"), QStringLiteral("付款"), parent)
-{
-}
-
-TF_Wlzwghs_Fukuan_Chae2::TF_Wlzwghs_Fukuan_Chae2(QWidget* parent) : ShortfallDialog(PaymentShortfallWords(true), parent)
-{
-}
-
-TF_WlzwGhs_Fukuan_Chae::TF_WlzwGhs_Fukuan_Chae(QWidget* parent) : ShortfallDialog(PaymentShortfallWords(false), parent)
-{
-}
-
-TF_WlzwGhs_FuKuan::TF_WlzwGhs_FuKuan(QWidget* parent)
-    : SettlementWindow(PaymentWindowSpec(), QStringLiteral("F_WlzwGhs_FuKuan"), QStringLiteral("付款单(供货商)"), parent)
-{
-    setFixedSize(size());
-}
-
-masterdata::ShortfallDialog* TF_WlzwGhs_FuKuan::shortfallDialog(bool forDocument)
-{
-    if (forDocument) return Kept(F_Wlzwghs_Fukuan_Chae2);
-    return Kept(F_WlzwGhs_Fukuan_Chae);
-}
-
 std::optional<SettlementPosted> RunSupplierPayment(const QString& supplierCode, const QString& documentNo,
                                                    const QString& warehouseCode)
 {
-    return masterdata::RunSettlement(Kept(F_WlzwGhs_FK1), Kept(F_WlzwGhs_FuKuan), SupplierSettlementSide(),
-                                     supplierCode, documentNo, warehouseCode);
+    return masterdata::RunSettlement(SupplierPaymentWindows, PaymentWindowSpec(), supplierCode, documentNo,
+                                     warehouseCode);
 }
 
 } // namespace purchasing

@@ -6,10 +6,7 @@
 
 namespace sales {
 
-QPointer<TF_Wlzwkh_Skfs> F_Wlzwkh_Skfs;
-QPointer<TF_WlzwKh_Sk_Chae> F_WlzwKh_Sk_Chae;
-QPointer<TF_Wlzwkh_Sk_Chae2> F_Wlzwkh_Sk_Chae2;
-QPointer<TF_WlzwKh_SK> F_WlzwKh_SK;
+masterdata::SettlementWindows CustomerReceiptWindows;
 
 namespace {
 
@@ -43,36 +40,21 @@ masterdata::SettlementWindowSpec ReceiptWindowSpec()
             QStringLiteral("收款单"),
             QStringLiteral("kh"),
             QStringLiteral("kh_tele"),
-            QStringLiteral("kh_address")};
+            QStringLiteral("kh_address"),
+            QStringLiteral("F_WlzwKh_SK"),
+            QStringLiteral("收款单(客户)"),
+            false,
+            {QStringLiteral("F_Wlzwkh_Skfs"), QStringLiteral("选择收款方式"), QStringLiteral("收款方式"),
+             QStringLiteral("自动分配收款单"), QStringLiteral("rDj"), QStringLiteral("收款")},
+            ReceiptShortfallWords(true),
+            ReceiptShortfallWords(false)};
 }
 
 } // namespace
 
-TF_Wlzwkh_Skfs::TF_Wlzwkh_Skfs(QWidget* parent)
-    : SettlementModeDialog(QStringLiteral("F_Wlzwkh_Skfs"), QStringLiteral("选择收款方式"), QStringLiteral("收款方式"),
-                           QStringLiteral("自动分配收款单"), QStringLiteral("rDj"), QStringLiteral("收款"), parent)
-{
-}
-
-TF_WlzwKh_Sk_Chae::TF_WlzwKh_Sk_Chae(QWidget* parent) : ShortfallDialog(ReceiptShortfallWords(true), parent) {}
-
-TF_Wlzwkh_Sk_Chae2::TF_Wlzwkh_Sk_Chae2(QWidget* parent) : ShortfallDialog(ReceiptShortfallWords(false), parent) {}
-
-TF_WlzwKh_SK::TF_WlzwKh_SK(QWidget* parent)
-    : SettlementWindow(ReceiptWindowSpec(), QStringLiteral("F_WlzwKh_SK"), QStringLiteral("收款单(客户)"), parent)
-{
-}
-
-masterdata::ShortfallDialog* TF_WlzwKh_SK::shortfallDialog(bool forDocument)
-{
-    if (forDocument) return Kept(F_WlzwKh_Sk_Chae);
-    return Kept(F_Wlzwkh_Sk_Chae2);
-}
-
 std::optional<SettlementPosted> RunCustomerReceipt(const QString& customerCode, const QString& documentNo)
 {
-    return masterdata::RunSettlement(Kept(F_Wlzwkh_Skfs), Kept(F_WlzwKh_SK), CustomerSettlementSide(), customerCode,
-                                     documentNo);
+    return masterdata::RunSettlement(CustomerReceiptWindows, ReceiptWindowSpec(), customerCode, documentNo);
 }
 
 } // namespace sales

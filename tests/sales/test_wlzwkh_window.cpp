@@ -257,7 +257,7 @@ private slots:
         QVERIFY(!w->btn_FuKuan->isHidden());
         QCOMPARE(w->btn_FuKuan->text(), QString("收款(F6)"));
         w->btn_FuKuanClick();
-        QVERIFY(!F_WlzwKh_SK);
+        QVERIFY(!CustomerReceiptWindows.window);
     }
 
     // The customer side is there, the supplier side not yet; each request
