@@ -382,6 +382,64 @@ void SettlementWindow::btnPrinClick()
     report.preview(this);
 }
 
+namespace {
+
+// The words of one side's shortfall dialog of one document (`one`) or of a spread.
+ShortfallWords ShortfallWordsOf(PartnerSide side, bool one)
+{
+    const bool customers = IsCustomer(side);
+    const BySide n{side};
+    ShortfallWords w;
+    w.instanceName =
+        n(one ? "F_WlzwKh_Sk_Chae" : "F_Wlzwkh_Sk_Chae2", one ? "F_Wlzwghs_Fukuan_Chae2" : "F_WlzwGhs_Fukuan_Chae");
+    w.caption = QStringLiteral("差额处理");
+    w.line1 = n("收款金额小于该单据欠款金额，", one ? "付款金额小于该单据欠款金额，" : "付款金额小于我方欠款金额，");
+    w.line2 = customers || one ? QStringLiteral("请在下面选项中对差额的处理做出选择：")
+                               : QStringLiteral("请在下面选项中对差额的处理作出选择：");
+    if (one) w.prepayment = n("从客户预付款中扣除", "从我方预付款中扣除");
+    w.writeOffName = customers || one ? QStringLiteral("rYh") : QStringLiteral("rHx");
+    w.writeOff = n("该单据对客户欠款", one ? "该单据对我方欠款" : "对我方欠款");
+    w.writeOffTail = QStringLiteral("进行核销");
+    w.owed = n("该单据客户欠款", one ? "该单据我方欠款" : "我方欠款");
+    return w;
+}
+
+} // namespace
+
+SettlementWindowSpec SettlementSpecOf(PartnerSide side, const SettlementSide& books,
+                                      std::function<Outcome<SettlementPosted>(const PostingContext&, const Settlement&)> post,
+                                      std::function<QString(const QString& date)> nextNo)
+{
+    const bool customers = IsCustomer(side);
+    const BySide n{side}; // each word as the customer receipt has it, then the supplier payment
+    SettlementWindowSpec s{.side = &books,
+                           .post = std::move(post),
+                           .nextNo = std::move(nextNo),
+                           .partnerCaption = n("客户名称：", "供货商名称："),
+                           .partnerLabelName = n("khname", "ghsname"),
+                           .amountCaption = n("收款金额：", "付款金额："),
+                           .methodCaption = n("收款方式：", "付款方式："),
+                           .dateCaption = n("收款日期：", "付款日期："),
+                           .accountCaption = n("收款账户：", "付款账户："),
+                           .gridGroup = n("将会自动补齐差额的单据", "将会自动补齐差额的单据(说明：此处只对采购单进行差额处理)"),
+                           .handlerCondition = n("where u_xs<>0 and u_name<>'' and u_name is not null",
+                                                 "where u_cg<>0 and u_name<>'' and u_name is not null"),
+                           .voucherFile = n("khsk.fr3", "ghsfukuan.fr3"),
+                           .voucherTitle = n("收款单", "付款单"),
+                           .voucherPartner = n("kh", "ghs"),
+                           .partnerTele = n("kh_tele", "ghs_tele"),
+                           .partnerAddress = n("kh_address", "ghs_address"),
+                           .instanceName = n("F_WlzwKh_SK", "F_WlzwGhs_FuKuan"),
+                           .caption = n("收款单(客户)", "付款单(供货商)"),
+                           .fixedSize = !customers,
+                           .mode = {n("F_Wlzwkh_Skfs", "F_WlzwGhs_FK1"), n("选择收款方式", "选择付款方式"),
+                                    n("收款方式", "付款方式"), n("自动分配收款单", "自动分配付款单"), n("rDj", "rFk"),
+                                    n("收款", "付款")},
+                           .forDocument = ShortfallWordsOf(side, true),
+                           .spread = ShortfallWordsOf(side, false)};
+    return s;
+}
+
 std::optional<SettlementPosted> RunSettlement(SettlementWindows& kept, const SettlementWindowSpec& spec,
                                               const QString& partnerCode, const QString& documentNo,
                                               const QString& warehouseCode)

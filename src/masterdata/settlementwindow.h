@@ -8,6 +8,7 @@
 // voucher. Each side gives its words, tables and posting in a
 // SettlementWindowSpec and keeps its windows in a SettlementWindows.
 #include "core/settlement.h"
+#include "masterdata/engine/partner_rules.h"
 #include "platform/forms.h"
 
 #include <QPointer>
@@ -192,6 +193,13 @@ private:
     Query* Q_Qk;
     std::optional<SettlementPosted> posted_;
 };
+
+// One side's receipt (customers) or payment (suppliers): the words, tables
+// and voucher of the side's windows from the table of both sides, with the
+// side's books, posting and numbering.
+SettlementWindowSpec SettlementSpecOf(PartnerSide side, const SettlementSide& books,
+                                      std::function<Outcome<SettlementPosted>(const PostingContext&, const Settlement&)> post,
+                                      std::function<QString(const QString& date)> nextNo);
 
 // The start of a receipt or payment from an accounts window (its windows
 // kept in `kept`): for a document with something outstanding the mode dialog
