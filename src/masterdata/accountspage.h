@@ -156,13 +156,14 @@ private:
 void AddAmountBand(DataGrid* grid, const QString& band, const QList<QPair<QString, QString>>& columns);
 
 // A page over its window's page interface (caption, enter, search,
-// setPeriod, handleKey); the side's own setter of the partner text stays
-// with the window's pages.
-template <class Interface>
+// setPeriod, handleKey) and the hooks its window gives the pages (their
+// `showDocuments` and `showPage`); the side's own setter of the partner text
+// stays with the window's pages.
+template <class Interface, class Hooks>
 class PartnerAccountsPage : public Interface, public AccountsPageParts {
 public:
-    PartnerAccountsPage(AccountsPicker* picker, const QString& caption, QWidget* parent)
-        : Interface(parent), AccountsPageParts(this, picker), caption_(caption)
+    PartnerAccountsPage(const Hooks& hooks, AccountsPicker* picker, const QString& caption, QWidget* parent)
+        : Interface(parent), AccountsPageParts(this, picker), hooks_(hooks), caption_(caption)
     {
     }
     QString caption() const override { return caption_; }
@@ -170,25 +171,45 @@ public:
     bool handleKey(int key) override { return pickerKey(key); }
     void runSearch() override { this->search(); }
 
+    // Hands the page of what was received from or paid to the partner a
+    // period and text and shows it (MakeAccountsPages gives every page that
+    // page's own).
+    std::function<void(const QDate&, const QDate&, const QString&)> presetPayments;
+
+protected:
+    // "…明细": the first tab over this page's period and partner text, its
+    // documents of kind `prefix`.
+    void showDocuments(const QString& prefix)
+    {
+        if (hooks_.showDocuments) hooks_.showDocuments(from_->date(), to_->date(), boxText(), prefix);
+    }
+    // "回款明细" / "付款明细": the payments page over this page's period and text.
+    void showPayments()
+    {
+        if (presetPayments) presetPayments(from_->date(), to_->date(), boxText());
+    }
+
+    Hooks hooks_;
+
 private:
     QString caption_;
 };
 
 // The pages of a partner accounts window in tab order, made by `makers` over
-// one picker of `side` (parented to the first page); every page's `jump`
-// is the jump of page `jumpIndex`.
-template <class Page, class Hooks, class Jump>
+// one picker of `side` (parented to the first page); every page's
+// `presetPayments` is that of the payments page `paymentsIndex`.
+template <class Page, class Hooks>
 std::vector<Page*> MakeAccountsPages(PartnerSide side, const Hooks& hooks, QWidget* parent,
                                      std::initializer_list<Page* (*)(const Hooks&, AccountsPicker*, QWidget*)> makers,
-                                     size_t jumpIndex, Jump Page::*jump)
+                                     size_t paymentsIndex)
 {
     auto* picker = new AccountsPicker(side, parent);
     std::vector<Page*> pages;
     for (auto make : makers) pages.push_back(make(hooks, picker, parent));
     picker->setParent(pages.front());
     picker->hide();
-    const Jump to = pages[jumpIndex]->*jump;
-    for (Page* p : pages) p->*jump = to;
+    const auto to = pages[paymentsIndex]->presetPayments;
+    for (Page* p : pages) p->presetPayments = to;
     return pages;
 }
 
@@ -214,6 +235,12 @@ private:
     QLabel* LGhsName;
     QLineEdit* tkey;
     bool confirmed_ = false;
+};
+// One side's dialog, a type of its own for the side's kept instance.
+template <PartnerSide Side>
+class PartnerGoodsKeywordDialog : public TGoodsKeywordDialog {
+public:
+    explicit PartnerGoodsKeywordDialog(QWidget* parent = nullptr) : TGoodsKeywordDialog(Side, parent) {}
 };
 
 class PartnerPanel;

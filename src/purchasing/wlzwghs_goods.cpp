@@ -18,6 +18,10 @@ namespace purchasing {
 
 namespace {
 
+// "供货商供货情况高级查询": the period and supplier shown, a goods key typed.
+using TF_WlzwGhs_GhsGh = PartnerGoodsKeywordDialog<PartnerSide::Supplier>;
+QPointer<TF_WlzwGhs_GhsGh> F_WlzwGhs_GhsGh;
+
 // What tells the two pages apart.
 struct GoodsTabKind {
     bool sales;         // the sales of the supplier's goods (tab 3), else the supply (tab 2)

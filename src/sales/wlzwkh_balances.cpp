@@ -74,10 +74,10 @@ public:
         owingOnlyBox(QStringLiteral("chkQk"), QStringLiteral("只显示欠款客户账户"));
         addTools({toolButton(QStringLiteral("btn_Xsmx"), QStringLiteral("销售明细"), [this] { showDocuments(QStringLiteral("XS")); }),
                   toolButton(QStringLiteral("btn_Thmx"), QStringLiteral("退货明细"), [this] { showDocuments(QStringLiteral("XT")); }),
-                  toolButton(QStringLiteral("btn_Hkmx"), QStringLiteral("回款明细"), [this] { showReceipts(); })});
+                  toolButton(QStringLiteral("btn_Hkmx"), QStringLiteral("回款明细"), [this] { showPayments(); })});
         gridMenu(grid, {{QStringLiteral("销售明细(&X)"), [this] { showDocuments(QStringLiteral("XS")); }},
                         {QStringLiteral("退货明细(&Y)"), [this] { showDocuments(QStringLiteral("XT")); }},
-                        {QStringLiteral("回款明细(&Z)"), [this] { showReceipts(); }},
+                        {QStringLiteral("回款明细(&Z)"), [this] { showPayments(); }},
                         {QStringLiteral("导出为Excel(&E)"), [this] { exportRows(); }}});
     }
 
@@ -117,7 +117,7 @@ public:
         grid->addColumn(QStringLiteral("dnote"), QStringLiteral("备注"), 150);
         addViewing(QStringLiteral("btn_ChaKan5"));
         gridMenu(grid, {{QStringLiteral("查看单据(&Z)"), [this] { view(); }}});
-        presetReceipts = [this](const QDate& from, const QDate& to, const QString& text) {
+        presetPayments = [this](const QDate& from, const QDate& to, const QString& text) {
             takeJump(from, to, text, hooks_.showPage, 3);
         };
     }

@@ -19,6 +19,10 @@ namespace sales {
 
 namespace {
 
+// "客户消费情况高级查询": the period and customer shown, a goods key typed.
+using TF_WlzwKh_Cx = PartnerGoodsKeywordDialog<PartnerSide::Customer>;
+QPointer<TF_WlzwKh_Cx> F_WlzwKh_Cx;
+
 // What tells the two pages apart.
 struct GoodsPageKind {
     bool returns;
