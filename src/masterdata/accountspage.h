@@ -8,7 +8,7 @@
 // the first tab of both windows, every posted document with a partner of a
 // period (`PartnerDocumentsTab`).
 //
-//     class SupplyPage : public PartnerAccountsPage<TWlzwGhsPage> { … };
+//     class SupplyPage : public PartnerAccountsPage<TAccountsPage, AccountsPageHooks> { … };
 //     auto* bar = periodBar({"tdate11", "tdate12", "btnMenu1", "tghsname1", "btnGhs1", "btnSearch11"});
 #include "core/dcomm.h"
 #include "masterdata/engine/partner_rules.h"
@@ -155,10 +155,31 @@ private:
 // Columns of amounts in yuan, summed in the footer, under one band.
 void AddAmountBand(DataGrid* grid, const QString& band, const QList<QPair<QString, QString>>& columns);
 
+// What an accounts window does for its pages.
+struct AccountsPageHooks {
+    // "…明细": the first tab with this period and partner text, filtered to
+    // the documents of one kind ("XS", "CJ") or to the returns ("XT", "CT").
+    std::function<void(const QDate& from, const QDate& to, const QString& partnerText, const QString& kindPrefix)>
+        showDocuments;
+    // Switches the window to page `index` of its pages.
+    std::function<void(int index)> showPage;
+};
+
+// One page of an accounts window after its documents tab (cxTab2 …).
+class TAccountsPage : public QWidget {
+public:
+    using QWidget::QWidget;
+    virtual QString caption() const = 0; // the tab's caption, e.g. "客户消费情况表"
+    virtual void enter() = 0;            // tab change: the page's preparation, then its query
+    virtual void search() = 0;           // "查询(F2)"
+    virtual void setPartnerText(const QString& text) = 0;
+    virtual void setPeriod(const QDate& from, const QDate& to) = 0;
+    virtual bool handleKey(int key) = 0; // F5/F9/Esc of the picker panel while shown; true when used
+};
+
 // A page over its window's page interface (caption, enter, search,
-// setPeriod, handleKey) and the hooks its window gives the pages (their
-// `showDocuments` and `showPage`); the side's own setter of the partner text
-// stays with the window's pages.
+// setPartnerText, setPeriod, handleKey) and the hooks its window gives the
+// pages (their `showDocuments` and `showPage`).
 template <class Interface, class Hooks>
 class PartnerAccountsPage : public Interface, public AccountsPageParts {
 public:
@@ -167,6 +188,7 @@ public:
     {
     }
     QString caption() const override { return caption_; }
+    void setPartnerText(const QString& text) override { setBoxText(text); }
     void setPeriod(const QDate& from, const QDate& to) override { setPeriodDates(from, to); }
     bool handleKey(int key) override { return pickerKey(key); }
     void runSearch() override { this->search(); }

@@ -9,7 +9,7 @@
 // What sets the two sides' windows apart, names, captions and settings, is
 // one table (`AccountsSideOf`), the two sides side by side.
 //
-//     class TF_WlzwKh : public PartnerAccountsWindow<TWlzwKhPage> { … };
+//     class TF_WlzwKh : public PartnerAccountsWindow<TAccountsPage> { … };
 //     TF_WlzwKh::TF_WlzwKh(QWidget* parent) : PartnerAccountsWindow(PartnerSide::Customer, parent)
 //     {
 //         buildDocumentsTab(chosen, tookAll);

@@ -58,7 +58,7 @@ void TF_WlzwGhs::FormActivate()
                           pages.size() > size_t(kPaymentsPage);
     if (request_ && !payments) tGhsName->setText(request_->keyword);
     btnSearch2Click();
-    if (payments) showPageSearching(kPaymentsPage, &TWlzwGhsPage::setSupplierText, request_->keyword);
+    if (payments) showPageSearching(kPaymentsPage, &TAccountsPage::setPartnerText, request_->keyword);
 }
 
 void TF_WlzwGhs::btnSearch2Click()

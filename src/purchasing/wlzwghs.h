@@ -21,7 +21,7 @@
 
 namespace purchasing {
 
-class TF_WlzwGhs : public masterdata::PartnerAccountsWindow<TWlzwGhsPage> {
+class TF_WlzwGhs : public masterdata::PartnerAccountsWindow<TAccountsPage> {
     Q_OBJECT
 public:
     explicit TF_WlzwGhs(QWidget* parent = nullptr);

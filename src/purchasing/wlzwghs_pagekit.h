@@ -20,11 +20,10 @@ namespace purchasing {
 
 // The base of the pages: the period pair, the supplier box with its picker
 // button, "查询(F2)".
-class SupplierAccountsPage : public PartnerAccountsPage<TWlzwGhsPage, WlzwGhsPageHooks> {
+class SupplierAccountsPage : public PartnerAccountsPage<TAccountsPage, AccountsPageHooks> {
 public:
     using PartnerAccountsPage::PartnerAccountsPage;
 
-    void setSupplierText(const QString& text) override { setBoxText(text); }
 
 protected:
     // The condition bar over these names, its period captioned "查询时间：".
@@ -42,7 +41,7 @@ protected:
 void FilterRowsBySupplier(Query* rows, const QString& text);
 
 // The pages, each made in its own source.
-using MakeSupplierPage = SupplierAccountsPage*(const WlzwGhsPageHooks& hooks, AccountsPicker* picker, QWidget* parent);
+using MakeSupplierPage = SupplierAccountsPage*(const AccountsPageHooks& hooks, AccountsPicker* picker, QWidget* parent);
 MakeSupplierPage MakeSupplyPage, MakeGoodsSalesPage, MakeSupplierAccountsPage, MakePaymentsPage, MakeSupplierEventsPage;
 
 } // namespace purchasing

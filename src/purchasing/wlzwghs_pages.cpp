@@ -48,7 +48,7 @@ void FilterRowsBySupplier(Query* rows, const QString& text)
     });
 }
 
-std::vector<TWlzwGhsPage*> MakeWlzwGhsPages(const WlzwGhsPageHooks& hooks, QWidget* parent)
+std::vector<TAccountsPage*> MakeWlzwGhsPages(const AccountsPageHooks& hooks, QWidget* parent)
 {
     const auto pages = MakeAccountsPages(PartnerSide::Supplier, hooks, parent,
                                          {MakeSupplyPage, MakeGoodsSalesPage, MakeSupplierAccountsPage, MakePaymentsPage,

@@ -58,7 +58,7 @@ void TF_WlzwKh::FormActivate()
     tKhName1->setText(payments ? QString() : request_.keyword);
     btnSearch1Click();
     if (payments && pages.size() > size_t(kPaymentsPage))
-        showPageSearching(kPaymentsPage, &TWlzwKhPage::setCustomerText, request_.keyword);
+        showPageSearching(kPaymentsPage, &TAccountsPage::setPartnerText, request_.keyword);
 }
 
 void TF_WlzwKh::btnSearch1Click()

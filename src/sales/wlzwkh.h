@@ -19,7 +19,7 @@
 
 namespace sales {
 
-class TF_WlzwKh : public masterdata::PartnerAccountsWindow<TWlzwKhPage> {
+class TF_WlzwKh : public masterdata::PartnerAccountsWindow<TAccountsPage> {
     Q_OBJECT
 public:
     explicit TF_WlzwKh(QWidget* parent = nullptr);

@@ -23,11 +23,10 @@ namespace sales {
 // The base of the pages: a period pair tdateN1/tdateN2 with its menu
 // btnMenuN, the customer box tKhNameN with its picker button btnKhN,
 // "查询(F2)" btnSearchN.
-class AccountsPage : public PartnerAccountsPage<TWlzwKhPage, WlzwKhPageHooks> {
+class AccountsPage : public PartnerAccountsPage<TAccountsPage, AccountsPageHooks> {
 public:
     using PartnerAccountsPage::PartnerAccountsPage;
 
-    void setCustomerText(const QString& text) override { setBoxText(text); }
     QLineEdit* customerBox() const { return tKhName; }
 
 protected:
@@ -43,7 +42,7 @@ protected:
 };
 
 // The pages, each made in its own source.
-using MakeCustomerPage = AccountsPage*(const WlzwKhPageHooks& hooks, AccountsPicker* picker, QWidget* parent);
+using MakeCustomerPage = AccountsPage*(const AccountsPageHooks& hooks, AccountsPicker* picker, QWidget* parent);
 MakeCustomerPage MakeConsumptionPage, MakeReturnsPage, MakeBalancesPage, MakeReceiptsPage, MakeAnalysisPage,
     MakeEventsPage;
 

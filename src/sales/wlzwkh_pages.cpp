@@ -39,7 +39,7 @@ QString AccountsPage::customerOrDefault()
     return text;
 }
 
-std::vector<TWlzwKhPage*> MakeWlzwKhPages(const WlzwKhPageHooks& hooks, QWidget* parent)
+std::vector<TAccountsPage*> MakeWlzwKhPages(const AccountsPageHooks& hooks, QWidget* parent)
 {
     const auto pages = MakeAccountsPages(PartnerSide::Customer, hooks, parent,
                                          {MakeConsumptionPage, MakeReturnsPage, MakeBalancesPage, MakeReceiptsPage,
