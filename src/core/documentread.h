@@ -60,6 +60,29 @@ struct WaitingHeader {
 // The document of the kind under the number that still waits for audit;
 // nothing when there is none (never saved, audited, deleted, another kind).
 std::optional<WaitingHeader> ReadWaitingHeader(const DocumentKind& kind, const QString& docNo);
+// The audit's document as ReadWaitingHeader reads it, its header copied into
+// `doc` (the partner's code into its member `partner`) with the auditor's
+// paid amount and settlement mode and `note` (each kind cleans the note its
+// own way); the header read, nothing when the number does not wait.
+template <class Doc>
+std::optional<WaitingHeader> ReadWaitingDocument(const DocumentKind& kind, const AuditValues& a, const QString& note,
+                                                 Doc& doc, QString Doc::*partner)
+{
+    std::optional<WaitingHeader> h = ReadWaitingHeader(kind, a.docNo);
+    if (!h) return h;
+    doc.docNo = a.docNo;
+    doc.*partner = h->partnerCode;
+    doc.warehouseCode = h->warehouseCode;
+    doc.handlerCode = h->handlerCode;
+    doc.date = h->date;
+    doc.paid = a.paid;
+    doc.settleMode = a.settleMode;
+    // The waiting row keeps the account's name; its first account of that name moves.
+    doc.accountCode = h->accountCode;
+    doc.note = note;
+    doc.originalNo = h->originalNo;
+    return h;
+}
 
 // The list of the kind's waiting documents, newest first: the waiting row
 // (d.*), what is owed (wfje), the status text, the partner's name (under the

@@ -8,7 +8,7 @@
 // the first tab of both windows, every posted document with a partner of a
 // period (`PartnerDocumentsTab`).
 //
-//     class SupplyPage : public PartnerAccountsPage<TWlzwGhsPage> { … };
+//     class SupplyPage : public PartnerAccountsPage<TAccountsPage, AccountsPageHooks> { … };
 //     auto* bar = periodBar({"tdate11", "tdate12", "btnMenu1", "tghsname1", "btnGhs1", "btnSearch11"});
 #include "core/dcomm.h"
 #include "masterdata/engine/partner_rules.h"
@@ -155,40 +155,83 @@ private:
 // Columns of amounts in yuan, summed in the footer, under one band.
 void AddAmountBand(DataGrid* grid, const QString& band, const QList<QPair<QString, QString>>& columns);
 
+// What an accounts window does for its pages.
+struct AccountsPageHooks {
+    // "…明细": the first tab with this period and partner text, filtered to
+    // the documents of one kind ("XS", "CJ") or to the returns ("XT", "CT").
+    std::function<void(const QDate& from, const QDate& to, const QString& partnerText, const QString& kindPrefix)>
+        showDocuments;
+    // Switches the window to page `index` of its pages.
+    std::function<void(int index)> showPage;
+};
+
+// One page of an accounts window after its documents tab (cxTab2 …).
+class TAccountsPage : public QWidget {
+public:
+    using QWidget::QWidget;
+    virtual QString caption() const = 0; // the tab's caption, e.g. "客户消费情况表"
+    virtual void enter() = 0;            // tab change: the page's preparation, then its query
+    virtual void search() = 0;           // "查询(F2)"
+    virtual void setPartnerText(const QString& text) = 0;
+    virtual void setPeriod(const QDate& from, const QDate& to) = 0;
+    virtual bool handleKey(int key) = 0; // F5/F9/Esc of the picker panel while shown; true when used
+};
+
 // A page over its window's page interface (caption, enter, search,
-// setPeriod, handleKey); the side's own setter of the partner text stays
-// with the window's pages.
-template <class Interface>
+// setPartnerText, setPeriod, handleKey) and the hooks its window gives the
+// pages (their `showDocuments` and `showPage`).
+template <class Interface, class Hooks>
 class PartnerAccountsPage : public Interface, public AccountsPageParts {
 public:
-    PartnerAccountsPage(AccountsPicker* picker, const QString& caption, QWidget* parent)
-        : Interface(parent), AccountsPageParts(this, picker), caption_(caption)
+    PartnerAccountsPage(const Hooks& hooks, AccountsPicker* picker, const QString& caption, QWidget* parent)
+        : Interface(parent), AccountsPageParts(this, picker), hooks_(hooks), caption_(caption)
     {
     }
     QString caption() const override { return caption_; }
+    void setPartnerText(const QString& text) override { setBoxText(text); }
     void setPeriod(const QDate& from, const QDate& to) override { setPeriodDates(from, to); }
     bool handleKey(int key) override { return pickerKey(key); }
     void runSearch() override { this->search(); }
+
+    // Hands the page of what was received from or paid to the partner a
+    // period and text and shows it (MakeAccountsPages gives every page that
+    // page's own).
+    std::function<void(const QDate&, const QDate&, const QString&)> presetPayments;
+
+protected:
+    // "…明细": the first tab over this page's period and partner text, its
+    // documents of kind `prefix`.
+    void showDocuments(const QString& prefix)
+    {
+        if (hooks_.showDocuments) hooks_.showDocuments(from_->date(), to_->date(), boxText(), prefix);
+    }
+    // "回款明细" / "付款明细": the payments page over this page's period and text.
+    void showPayments()
+    {
+        if (presetPayments) presetPayments(from_->date(), to_->date(), boxText());
+    }
+
+    Hooks hooks_;
 
 private:
     QString caption_;
 };
 
 // The pages of a partner accounts window in tab order, made by `makers` over
-// one picker of `side` (parented to the first page); every page's `jump`
-// is the jump of page `jumpIndex`.
-template <class Page, class Hooks, class Jump>
+// one picker of `side` (parented to the first page); every page's
+// `presetPayments` is that of the payments page `paymentsIndex`.
+template <class Page, class Hooks>
 std::vector<Page*> MakeAccountsPages(PartnerSide side, const Hooks& hooks, QWidget* parent,
                                      std::initializer_list<Page* (*)(const Hooks&, AccountsPicker*, QWidget*)> makers,
-                                     size_t jumpIndex, Jump Page::*jump)
+                                     size_t paymentsIndex)
 {
     auto* picker = new AccountsPicker(side, parent);
     std::vector<Page*> pages;
     for (auto make : makers) pages.push_back(make(hooks, picker, parent));
     picker->setParent(pages.front());
     picker->hide();
-    const Jump to = pages[jumpIndex]->*jump;
-    for (Page* p : pages) p->*jump = to;
+    const auto to = pages[paymentsIndex]->presetPayments;
+    for (Page* p : pages) p->presetPayments = to;
     return pages;
 }
 
@@ -214,6 +257,12 @@ private:
     QLabel* LGhsName;
     QLineEdit* tkey;
     bool confirmed_ = false;
+};
+// One side's dialog, a type of its own for the side's kept instance.
+template <PartnerSide Side>
+class PartnerGoodsKeywordDialog : public TGoodsKeywordDialog {
+public:
+    explicit PartnerGoodsKeywordDialog(QWidget* parent = nullptr) : TGoodsKeywordDialog(Side, parent) {}
 };
 
 class PartnerPanel;

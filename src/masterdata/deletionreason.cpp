@@ -1,5 +1,7 @@
 #include "masterdata/deletionreason.h"
 
+#include "masterdata/accountswindow.h"
+
 #include "platform/decimals.h"
 #include "platform/msgbox.h"
 #include "platform/toast.h"
@@ -15,14 +17,16 @@
 namespace masterdata {
 
 namespace {
+
 // The log keeps at most 200 characters of the reason.
 constexpr int kDeletionReasonLength = 200;
+
 } // namespace
 
-TDeletionReasonDialog::TDeletionReasonDialog(const QString& formName, const QString& partnerCaption,
-                                             const QString& dueCaption, const QString& paidCaption, QWidget* parent)
-    : TForm(formName, QStringLiteral("删除原因"), parent)
+TDeletionReasonDialog::TDeletionReasonDialog(PartnerSide side, PostedDocumentDeletion remove, QWidget* parent)
+    : TForm(AccountsSideOf(side).deletion.formName, QStringLiteral("删除原因"), parent), side_(side), remove_(remove)
 {
+    const AccountsSide::Deletion& texts = AccountsSideOf(side).deletion;
     lTitle = MakeLabel(this, {}, QStringLiteral("lTitle"));
     SetRole(lTitle, QStringLiteral("caption"));
     ldjh = MakeLabel(this, {}, QStringLiteral("ldjh"));
@@ -30,9 +34,9 @@ TDeletionReasonDialog::TDeletionReasonDialog(const QString& formName, const QStr
     lsm = MakeLabel(this, {}, QStringLiteral("lsm"));
     SetRole(lsm, QStringLiteral("alert"));
     auto* facts = new QGridLayout;
-    lghs = AddInfo(facts, 0, 0, partnerCaption, QStringLiteral("lghs"), 3);
-    lyfje = AddInfo(facts, 1, 0, dueCaption, QStringLiteral("lyfje"));
-    lsfje = AddInfo(facts, 1, 1, paidCaption, QStringLiteral("lsfje"));
+    lghs = AddInfo(facts, 0, 0, texts.partnerCaption, QStringLiteral("lghs"), 3);
+    lyfje = AddInfo(facts, 1, 0, texts.dueCaption, QStringLiteral("lyfje"));
+    lsfje = AddInfo(facts, 1, 1, texts.paidCaption, QStringLiteral("lsfje"));
     tnote = new QPlainTextEdit(this);
     tnote->setObjectName(QStringLiteral("tnote"));
     connect(tnote, &QPlainTextEdit::textChanged, this, [this] {
@@ -63,23 +67,27 @@ void TDeletionReasonDialog::FormActivate()
     tnote->setFocus();
 }
 
-bool TDeletionReasonDialog::runDeletion(const DocumentDeletion& d)
+bool TDeletionReasonDialog::run(const PartnerDocumentToDelete& doc)
 {
-    remove_ = d.remove;
+    const AccountsSide& side = AccountsSideOf(side_);
+    const AccountsSide::Deletion& texts = side.deletion;
+    const bool own = doc.docNo.startsWith(side.settings.outKind);
+    docNo_ = doc.docNo;
     deleted_ = false;
-    ldjh->setText(d.docNo);
-    lghs->setText(d.partnerName);
-    lyfje->setText(FormatAmount(d.due));
-    lsfje->setText(FormatAmount(d.paid));
-    lTitle->setText(d.title);
-    lsm->setText(d.note);
+    ldjh->setText(doc.docNo);
+    lghs->setText(doc.partnerName);
+    lyfje->setText(FormatAmount(doc.due));
+    lsfje->setText(FormatAmount(doc.paid));
+    lTitle->setText(own ? texts.ownTitle : texts.returnTitle);
+    lsm->setText(own ? texts.ownNote : texts.returnNote);
     exec();
     return deleted_;
 }
 
 void TDeletionReasonDialog::btnOKClick()
 {
-    const Outcome<> done = remove_ ? remove_(tnote->toPlainText()) : Outcome<>::Refused(QStringLiteral("没有可删除的单据！"));
+    const Outcome<> done = docNo_.isEmpty() ? Outcome<>::Refused(QStringLiteral("没有可删除的单据！"))
+                                            : remove_(PostingContext::Current(), docNo_, tnote->toPlainText());
     if (!done) {
         ShowInfo(done.refusal());
         return;

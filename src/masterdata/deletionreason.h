@@ -1,9 +1,12 @@
 #pragma once
 // "删除原因": the dialog of the accounts windows that deletes a posted
-// document with the reason the clerk gives for the operation log. Each side
-// names its partner and amounts and gives its deletion.
+// document with the reason the clerk gives for the operation log. Each
+// side's texts stand in the accounts windows' side table (AccountsSideOf);
+// each side gives its deletion (everything the posting wrote is taken back).
 #include "core/money.h"
 #include "core/outcome.h"
+#include "core/posting.h"
+#include "masterdata/engine/partner_rules.h"
 #include "platform/forms.h"
 
 #include <functional>
@@ -15,24 +18,23 @@ class QPlainTextEdit;
 
 namespace masterdata {
 
-// What the dialog shows of the document and how it deletes it.
-struct DocumentDeletion {
+// The document the dialog is to delete, as the accounts list shows it (a
+// return's amounts negative, as stored).
+struct PartnerDocumentToDelete {
     QString docNo;
     QString partnerName;
     Money due;
     Money paid;
-    QString title; // e.g. "即将删除零售销售单："
-    QString note;  // what the deletion does to the stock
-    // Deletes the document with the reason typed.
-    std::function<Outcome<>(const QString& reason)> remove;
 };
+
+// One side's deletion of a posted document with the reason typed
+// (DeleteCustomerDocument, DeleteSupplierDocument).
+using PostedDocumentDeletion = Outcome<> (*)(const PostingContext& ctx, const QString& docNo, const QString& reason);
 
 class TDeletionReasonDialog : public TForm {
     Q_OBJECT
 public:
-    // The partner's and the two amounts' captions of the side.
-    TDeletionReasonDialog(const QString& formName, const QString& partnerCaption, const QString& dueCaption,
-                          const QString& paidCaption, QWidget* parent);
+    TDeletionReasonDialog(PartnerSide side, PostedDocumentDeletion remove, QWidget* parent);
 
     QLabel* lTitle;
     QLabel* lsm;
@@ -44,17 +46,26 @@ public:
     QPushButton* btnOK;
     QPushButton* btnCancel;
 
+    // Shows the dialog for the document; true when it was deleted.
+    bool run(const PartnerDocumentToDelete& doc);
     // Deletes with the reason typed; a refusal is shown and the dialog stays.
     void btnOKClick();
 
 protected:
-    // Shows the dialog for the document; true when it was deleted.
-    bool runDeletion(const DocumentDeletion& d);
     void FormActivate() override;
 
 private:
-    std::function<Outcome<>(const QString&)> remove_;
+    PartnerSide side_;
+    PostedDocumentDeletion remove_;
+    QString docNo_;
     bool deleted_ = false;
+};
+
+// One side's dialog, a type of its own for the side's kept instance.
+template <PartnerSide Side, PostedDocumentDeletion Remove>
+class PartnerDeletionDialog : public TDeletionReasonDialog {
+public:
+    explicit PartnerDeletionDialog(QWidget* parent = nullptr) : TDeletionReasonDialog(Side, Remove, parent) {}
 };
 
 } // namespace masterdata

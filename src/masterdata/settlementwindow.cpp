@@ -40,15 +40,13 @@ QRadioButton* MakeRadio(QWidget* parent, const QString& name, const QString& cap
 
 } // namespace
 
-SettlementModeDialog::SettlementModeDialog(const QString& instanceName, const QString& caption,
-                                           const QString& groupCaption, const QString& spreadCaption,
-                                           const QString& documentRadioName, const QString& verb, QWidget* parent)
-    : TForm(instanceName, caption, parent), verb_(verb)
+SettlementModeDialog::SettlementModeDialog(const SettlementModeWords& words, QWidget* parent)
+    : TForm(words.instanceName, words.caption, parent), verb_(words.verb)
 {
-    group = new QGroupBox(groupCaption, this);
+    group = new QGroupBox(words.groupCaption, this);
     group->setObjectName(QStringLiteral("group"));
-    rZd = MakeRadio(group, QStringLiteral("rZd"), spreadCaption);
-    rDj = MakeRadio(group, documentRadioName, QString());
+    rZd = MakeRadio(group, QStringLiteral("rZd"), words.spreadCaption);
+    rDj = MakeRadio(group, words.documentRadioName, QString());
     auto* g = new QVBoxLayout(group);
     g->addWidget(rZd);
     g->addWidget(rDj);
@@ -133,9 +131,8 @@ std::optional<Shortfall> ShortfallDialog::run(Money shortfall, Money writeOff)
     return chosen_;
 }
 
-SettlementWindow::SettlementWindow(const SettlementWindowSpec& spec, const QString& instanceName,
-                                   const QString& caption, QWidget* parent)
-    : TForm(instanceName, caption, parent), spec_(spec)
+SettlementWindow::SettlementWindow(const SettlementWindowSpec& spec, SettlementWindows& kept, QWidget* parent)
+    : TForm(spec.instanceName, spec.caption, parent), spec_(spec), kept_(kept)
 {
     auto* top = new QGroupBox(spec.partnerCaption, this);
     top->setObjectName(QStringLiteral("RzGroupBox1"));
@@ -211,6 +208,14 @@ SettlementWindow::SettlementWindow(const SettlementWindowSpec& spec, const QStri
     v->addWidget(gridGroup, 1);
     v->addLayout(ButtonBar({btnPrin, btnOK, btnCancel}));
     resize(680, 480);
+    if (spec.fixedSize) setFixedSize(size());
+}
+
+ShortfallDialog* SettlementWindow::shortfallDialog(bool forDocument)
+{
+    QPointer<ShortfallDialog>& d = forDocument ? kept_.forDocument : kept_.spread;
+    if (!d) d = new ShortfallDialog(forDocument ? spec_.forDocument : spec_.spread, KeptWindowParent());
+    return d;
 }
 
 void SettlementWindow::setRequest(const QString& partnerCode, const QString& documentNo, const QString& warehouseCode)
@@ -377,10 +382,73 @@ void SettlementWindow::btnPrinClick()
     report.preview(this);
 }
 
-std::optional<SettlementPosted> RunSettlement(SettlementModeDialog* mode, SettlementWindow* window,
-                                              const SettlementSide& side, const QString& partnerCode,
-                                              const QString& documentNo, const QString& warehouseCode)
+namespace {
+
+// The words of one side's shortfall dialog of one document (`one`) or of a spread.
+ShortfallWords ShortfallWordsOf(PartnerSide side, bool one)
 {
+    const bool customers = IsCustomer(side);
+    const BySide n{side};
+    ShortfallWords w;
+    w.instanceName =
+        n(one ? "F_WlzwKh_Sk_Chae" : "F_Wlzwkh_Sk_Chae2", one ? "F_Wlzwghs_Fukuan_Chae2" : "F_WlzwGhs_Fukuan_Chae");
+    w.caption = QStringLiteral("差额处理");
+    w.line1 = n("收款金额小于该单据欠款金额，", one ? "付款金额小于该单据欠款金额，" : "付款金额小于我方欠款金额，");
+    w.line2 = customers || one ? QStringLiteral("请在下面选项中对差额的处理做出选择：")
+                               : QStringLiteral("请在下面选项中对差额的处理作出选择：");
+    if (one) w.prepayment = n("从客户预付款中扣除", "从我方预付款中扣除");
+    w.writeOffName = customers || one ? QStringLiteral("rYh") : QStringLiteral("rHx");
+    w.writeOff = n("该单据对客户欠款", one ? "该单据对我方欠款" : "对我方欠款");
+    w.writeOffTail = QStringLiteral("进行核销");
+    w.owed = n("该单据客户欠款", one ? "该单据我方欠款" : "我方欠款");
+    return w;
+}
+
+} // namespace
+
+SettlementWindowSpec SettlementSpecOf(PartnerSide side, const SettlementSide& books,
+                                      std::function<Outcome<SettlementPosted>(const PostingContext&, const Settlement&)> post,
+                                      std::function<QString(const QString& date)> nextNo)
+{
+    const bool customers = IsCustomer(side);
+    const BySide n{side}; // each word as the customer receipt has it, then the supplier payment
+    SettlementWindowSpec s{.side = &books,
+                           .post = std::move(post),
+                           .nextNo = std::move(nextNo),
+                           .partnerCaption = n("客户名称：", "供货商名称："),
+                           .partnerLabelName = n("khname", "ghsname"),
+                           .amountCaption = n("收款金额：", "付款金额："),
+                           .methodCaption = n("收款方式：", "付款方式："),
+                           .dateCaption = n("收款日期：", "付款日期："),
+                           .accountCaption = n("收款账户：", "付款账户："),
+                           .gridGroup = n("将会自动补齐差额的单据", "将会自动补齐差额的单据(说明：此处只对采购单进行差额处理)"),
+                           .handlerCondition = n("where u_xs<>0 and u_name<>'' and u_name is not null",
+                                                 "where u_cg<>0 and u_name<>'' and u_name is not null"),
+                           .voucherFile = n("khsk.fr3", "ghsfukuan.fr3"),
+                           .voucherTitle = n("收款单", "付款单"),
+                           .voucherPartner = n("kh", "ghs"),
+                           .partnerTele = n("kh_tele", "ghs_tele"),
+                           .partnerAddress = n("kh_address", "ghs_address"),
+                           .instanceName = n("F_WlzwKh_SK", "F_WlzwGhs_FuKuan"),
+                           .caption = n("收款单(客户)", "付款单(供货商)"),
+                           .fixedSize = !customers,
+                           .mode = {n("F_Wlzwkh_Skfs", "F_WlzwGhs_FK1"), n("选择收款方式", "选择付款方式"),
+                                    n("收款方式", "付款方式"), n("自动分配收款单", "自动分配付款单"), n("rDj", "rFk"),
+                                    n("收款", "付款")},
+                           .forDocument = ShortfallWordsOf(side, true),
+                           .spread = ShortfallWordsOf(side, false)};
+    return s;
+}
+
+std::optional<SettlementPosted> RunSettlement(SettlementWindows& kept, const SettlementWindowSpec& spec,
+                                              const QString& partnerCode, const QString& documentNo,
+                                              const QString& warehouseCode)
+{
+    if (!kept.mode) kept.mode = new SettlementModeDialog(spec.mode, KeptWindowParent());
+    if (!kept.window) kept.window = new SettlementWindow(spec, kept, KeptWindowParent());
+    SettlementModeDialog* mode = kept.mode;
+    SettlementWindow* window = kept.window;
+    const SettlementSide& side = *spec.side;
     QString forDocument;
     if (!documentNo.isEmpty() && documentNo.startsWith(side.docPrefix) &&
         SettlementOutstanding(side, partnerCode, documentNo) > Money()) {

@@ -21,7 +21,7 @@
 
 namespace purchasing {
 
-class TF_WlzwGhs : public masterdata::PartnerAccountsWindow<TWlzwGhsPage> {
+class TF_WlzwGhs : public masterdata::PartnerAccountsWindow<TAccountsPage> {
     Q_OBJECT
 public:
     explicit TF_WlzwGhs(QWidget* parent = nullptr);
@@ -30,36 +30,34 @@ public:
     void run(const SupplierAccountsRequest& request);
 
     // The in-memory filters of the first tab's list.
-    enum class DocFilter { All, Receipts, Returns, Owed, Discounted };
+    using DocFilter = masterdata::AccountsDocumentsView;
 
-    QLineEdit* tGhsName;
-    QDateEdit* tdate1;
-    QDateEdit* tdate2;
-    QPushButton* btnMenu;
-    QPushButton* btnGhsSele;
-    QPushButton* btnSearch2;
-    masterdata::PartnerPanel* RzPanel_Ghs;
-    QCheckBox* chkGhsAll;
-    QCheckBox* chkGhsCurr;
-    DataGrid* cxGrid1View; // the documents
-    QLabel* Label4;
-    QTabWidget* cxPage2;   // "单据的商品信息"
-    DataGrid* cxGrid11;    // the goods lines of the focused document
-    QRadioButton* rSortLx;
-    QRadioButton* rSortRq;
-    QMenu* barPopupMenu;
-    QAction* actZdth;   // "整单退货(&W)", on receipts only
-    QAction* actFuKuan; // "我方付款(&V)"
+    // The first tab's parts under the suppliers' names.
+    QLineEdit*& tGhsName = frame_.box;
+    QDateEdit*& tdate1 = frame_.from;
+    QDateEdit*& tdate2 = frame_.to;
+    QPushButton*& btnMenu = frame_.menu;
+    QPushButton*& btnGhsSele = frame_.picker;
+    QPushButton*& btnSearch2 = frame_.search;
+    masterdata::PartnerPanel*& RzPanel_Ghs = frame_.panel;
+    QCheckBox*& chkGhsAll = frame_.all;
+    QCheckBox*& chkGhsCurr = frame_.current;
+    DataGrid*& cxGrid1View = documentsGrid_; // the documents
+    QLabel*& Label4 = captionLabel_;
+    QTabWidget*& cxPage2 = linesTabs_; // "单据的商品信息"
+    DataGrid*& cxGrid11 = linesGrid_;  // the goods lines of the focused document
+    QRadioButton*& rSortLx = sortByType_;
+    QRadioButton*& rSortRq = sortByDate_;
+    QMenu*& barPopupMenu = gridMenu_;
+    QAction*& actZdth = returnAction_; // "整单退货(&W)", on receipts only
+    QAction*& actFuKuan = payAction_;  // "我方付款(&V)"
 
-    Query* documentLines() const;
     // The supplier of the focused row or picked last.
-    QString currentSupplier() const { return currentSupplier_; }
+    QString currentSupplier() const { return currentPartner_; }
 
     void btnSearch2Click();
     void setDjDetailList() override;
-    void applyFilter(DocFilter f);
     void btn_ChaKanClick() override;
-    void btn_DeleClick() override;
     void btn_PrinClick() override;
     void btn_ZdthClick() override;
     void btn_FuKuanClick() override;
@@ -67,13 +65,10 @@ public:
 protected:
     void FormActivate() override;
     void searchDocuments() override { btnSearch2Click(); }
+    masterdata::TDeletionReasonDialog* deletionDialog() override;
 
 private:
-    QWidget* buildTab1();
-    void buildGrids(QWidget* tab);
-    QMenu* buildFilterMenu(QWidget* parent, bool gridTexts);
     std::optional<SupplierAccountsRequest> request_;
-    QString currentSupplier_;
 };
 
 extern QPointer<TF_WlzwGhs> F_WlzwGhs;

@@ -21,7 +21,7 @@ namespace {
 // A page of one list under its tool buttons and condition bar.
 class SupplierGridPage : public SupplierAccountsPage {
 public:
-    SupplierGridPage(const WlzwGhsPageHooks& hooks, AccountsPicker* picker, const QString& caption,
+    SupplierGridPage(const AccountsPageHooks& hooks, AccountsPicker* picker, const QString& caption,
                      const AccountsBarNames& names, const QString& gridName, const QString& queryName, QWidget* parent)
         : SupplierAccountsPage(hooks, picker, caption, parent)
     {
@@ -38,7 +38,7 @@ public:
 // 供货商账务.
 class AccountsTab : public SupplierGridPage {
 public:
-    AccountsTab(const WlzwGhsPageHooks& hooks, AccountsPicker* picker, QWidget* parent)
+    AccountsTab(const AccountsPageHooks& hooks, AccountsPicker* picker, QWidget* parent)
         : SupplierGridPage(hooks, picker, QStringLiteral("供货商账务"),
                            {QStringLiteral("tdate43"), QStringLiteral("tdate44"), QStringLiteral("btnMenu4"),
                             QStringLiteral("tGhsName42"), QStringLiteral("btnGhs42"), QStringLiteral("btnSearch4")},
@@ -89,7 +89,7 @@ private:
 // 我方付款明细; the accounts page's jump presets its period and text.
 class PaymentsTab : public SupplierGridPage {
 public:
-    PaymentsTab(const WlzwGhsPageHooks& hooks, AccountsPicker* picker, QWidget* parent)
+    PaymentsTab(const AccountsPageHooks& hooks, AccountsPicker* picker, QWidget* parent)
         : SupplierGridPage(hooks, picker, QStringLiteral("我方付款明细"),
                            {QStringLiteral("tdate41"), QStringLiteral("tdate42"), QStringLiteral("btnMenu5"),
                             QStringLiteral("tGhsName4"), QStringLiteral("btnGhs4"), QStringLiteral("btnCx4")},
@@ -146,7 +146,7 @@ private:
 // 供货商事件跟踪: every supplier's events; the picker narrows the loaded rows.
 class EventsTab : public SupplierGridPage {
 public:
-    EventsTab(const WlzwGhsPageHooks& hooks, AccountsPicker* picker, QWidget* parent)
+    EventsTab(const AccountsPageHooks& hooks, AccountsPicker* picker, QWidget* parent)
         : SupplierGridPage(hooks, picker, QStringLiteral("供货商事件跟踪"),
                            {QStringLiteral("tdate61"), QStringLiteral("tdate62"), QStringLiteral("btnMenu6"),
                             QStringLiteral("tGhsName6"), QStringLiteral("btnGhs6"), QStringLiteral("btnCx6")},
@@ -196,17 +196,17 @@ private:
 
 } // namespace
 
-SupplierAccountsPage* MakeSupplierAccountsPage(const WlzwGhsPageHooks& hooks, AccountsPicker* picker, QWidget* parent)
+SupplierAccountsPage* MakeSupplierAccountsPage(const AccountsPageHooks& hooks, AccountsPicker* picker, QWidget* parent)
 {
     return new AccountsTab(hooks, picker, parent);
 }
 
-SupplierAccountsPage* MakePaymentsPage(const WlzwGhsPageHooks& hooks, AccountsPicker* picker, QWidget* parent)
+SupplierAccountsPage* MakePaymentsPage(const AccountsPageHooks& hooks, AccountsPicker* picker, QWidget* parent)
 {
     return new PaymentsTab(hooks, picker, parent);
 }
 
-SupplierAccountsPage* MakeSupplierEventsPage(const WlzwGhsPageHooks& hooks, AccountsPicker* picker, QWidget* parent)
+SupplierAccountsPage* MakeSupplierEventsPage(const AccountsPageHooks& hooks, AccountsPicker* picker, QWidget* parent)
 {
     return new EventsTab(hooks, picker, parent);
 }

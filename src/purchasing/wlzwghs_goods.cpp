@@ -18,6 +18,10 @@ namespace purchasing {
 
 namespace {
 
+// "供货商供货情况高级查询": the period and supplier shown, a goods key typed.
+using TF_WlzwGhs_GhsGh = PartnerGoodsKeywordDialog<PartnerSide::Supplier>;
+QPointer<TF_WlzwGhs_GhsGh> F_WlzwGhs_GhsGh;
+
 // What tells the two pages apart.
 struct GoodsTabKind {
     bool sales;         // the sales of the supplier's goods (tab 3), else the supply (tab 2)
@@ -30,7 +34,7 @@ struct GoodsTabKind {
 
 class GoodsTab : public SupplierAccountsPage {
 public:
-    GoodsTab(const GoodsTabKind& kind, const WlzwGhsPageHooks& hooks, AccountsPicker* picker, QWidget* parent);
+    GoodsTab(const GoodsTabKind& kind, const AccountsPageHooks& hooks, AccountsPicker* picker, QWidget* parent);
 
     void enter() override;
     void search() override;
@@ -124,7 +128,7 @@ void SalesJournalColumns(DataGrid* g)
     g->addColumn(QStringLiteral("ghs_name"), QStringLiteral("客户名称"), 120);
 }
 
-GoodsTab::GoodsTab(const GoodsTabKind& kind, const WlzwGhsPageHooks& hooks, AccountsPicker* picker, QWidget* parent)
+GoodsTab::GoodsTab(const GoodsTabKind& kind, const AccountsPageHooks& hooks, AccountsPicker* picker, QWidget* parent)
     : SupplierAccountsPage(hooks, picker, kind.caption, parent), kind_(kind)
 {
     const QString s = kind.suffix;
@@ -266,7 +270,7 @@ void GoodsTab::print()
 
 } // namespace
 
-SupplierAccountsPage* MakeSupplyPage(const WlzwGhsPageHooks& hooks, AccountsPicker* picker, QWidget* parent)
+SupplierAccountsPage* MakeSupplyPage(const AccountsPageHooks& hooks, AccountsPicker* picker, QWidget* parent)
 {
     return new GoodsTab({false, QStringLiteral("供货商供货情况"),
                          {QStringLiteral("tdate11"), QStringLiteral("tdate12"), QStringLiteral("btnMenu1"),
@@ -276,7 +280,7 @@ SupplierAccountsPage* MakeSupplyPage(const WlzwGhsPageHooks& hooks, AccountsPick
                         hooks, picker, parent);
 }
 
-SupplierAccountsPage* MakeGoodsSalesPage(const WlzwGhsPageHooks& hooks, AccountsPicker* picker, QWidget* parent)
+SupplierAccountsPage* MakeGoodsSalesPage(const AccountsPageHooks& hooks, AccountsPicker* picker, QWidget* parent)
 {
     return new GoodsTab({true, QStringLiteral("供货商商品销售情况"),
                          {QStringLiteral("tdate31"), QStringLiteral("tdate32"), QStringLiteral("btnMenu3"),

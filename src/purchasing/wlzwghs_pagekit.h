@@ -20,27 +20,19 @@ namespace purchasing {
 
 // The base of the pages: the period pair, the supplier box with its picker
 // button, "查询(F2)".
-class SupplierAccountsPage : public PartnerAccountsPage<TWlzwGhsPage> {
+class SupplierAccountsPage : public PartnerAccountsPage<TAccountsPage, AccountsPageHooks> {
 public:
-    SupplierAccountsPage(const WlzwGhsPageHooks& hooks, AccountsPicker* picker, const QString& caption, QWidget* parent);
+    using PartnerAccountsPage::PartnerAccountsPage;
 
-    void setSupplierText(const QString& text) override { setBoxText(text); }
-
-    // Hands the payments page a period and text and shows it.
-    std::function<void(const QDate&, const QDate&, const QString&)> presetPayments;
 
 protected:
     // The condition bar over these names, its period captioned "查询时间：".
     QHBoxLayout* supplierBar(const AccountsBarNames& names);
     // The page's period and supplier text.
     SupplierQuery query() const;
-    // "采购明细" / "退货明细" with this page's period and text.
-    void showDocuments(const QString& prefix);
-    void showPayments();
     // The supplier box, filled with the default supplier's name when empty.
     void defaultSupplierWhenEmpty();
 
-    WlzwGhsPageHooks hooks_;
     QLineEdit* tGhsName = nullptr;
 };
 
@@ -48,18 +40,8 @@ protected:
 // ghs_jm) contains `text`; an empty text keeps every row.
 void FilterRowsBySupplier(Query* rows, const QString& text);
 
-// "供货商供货情况高级查询": the period and supplier shown, a goods key typed.
-class TF_WlzwGhs_GhsGh : public TGoodsKeywordDialog {
-public:
-    explicit TF_WlzwGhs_GhsGh(QWidget* parent = nullptr) : TGoodsKeywordDialog(PartnerSide::Supplier, parent) {}
-};
-extern QPointer<TF_WlzwGhs_GhsGh> F_WlzwGhs_GhsGh;
-
-// The pages, each in its own source.
-SupplierAccountsPage* MakeSupplyPage(const WlzwGhsPageHooks& hooks, AccountsPicker* picker, QWidget* parent);
-SupplierAccountsPage* MakeGoodsSalesPage(const WlzwGhsPageHooks& hooks, AccountsPicker* picker, QWidget* parent);
-SupplierAccountsPage* MakeSupplierAccountsPage(const WlzwGhsPageHooks& hooks, AccountsPicker* picker, QWidget* parent);
-SupplierAccountsPage* MakePaymentsPage(const WlzwGhsPageHooks& hooks, AccountsPicker* picker, QWidget* parent);
-SupplierAccountsPage* MakeSupplierEventsPage(const WlzwGhsPageHooks& hooks, AccountsPicker* picker, QWidget* parent);
+// The pages, each made in its own source.
+using MakeSupplierPage = SupplierAccountsPage*(const AccountsPageHooks& hooks, AccountsPicker* picker, QWidget* parent);
+MakeSupplierPage MakeSupplyPage, MakeGoodsSalesPage, MakeSupplierAccountsPage, MakePaymentsPage, MakeSupplierEventsPage;
 
 } // namespace purchasing

@@ -12,14 +12,6 @@
 
 namespace purchasing {
 
-QPointer<TF_WlzwGhs_GhsGh> F_WlzwGhs_GhsGh;
-
-SupplierAccountsPage::SupplierAccountsPage(const WlzwGhsPageHooks& hooks, AccountsPicker* picker, const QString& caption,
-                                           QWidget* parent)
-    : PartnerAccountsPage<TWlzwGhsPage>(picker, caption, parent), hooks_(hooks)
-{
-}
-
 QHBoxLayout* SupplierAccountsPage::supplierBar(const AccountsBarNames& names)
 {
     AccountsBarNames captioned = names;
@@ -33,16 +25,6 @@ SupplierQuery SupplierAccountsPage::query() const
 {
     return {boxText(), from_->date().toString(QStringLiteral("yyyy-MM-dd")),
             to_->date().toString(QStringLiteral("yyyy-MM-dd"))};
-}
-
-void SupplierAccountsPage::showDocuments(const QString& prefix)
-{
-    if (hooks_.showDocuments) hooks_.showDocuments(from_->date(), to_->date(), boxText(), prefix);
-}
-
-void SupplierAccountsPage::showPayments()
-{
-    if (presetPayments) presetPayments(from_->date(), to_->date(), boxText());
 }
 
 void SupplierAccountsPage::defaultSupplierWhenEmpty()
@@ -66,12 +48,12 @@ void FilterRowsBySupplier(Query* rows, const QString& text)
     });
 }
 
-std::vector<TWlzwGhsPage*> MakeWlzwGhsPages(const WlzwGhsPageHooks& hooks, QWidget* parent)
+std::vector<TAccountsPage*> MakeWlzwGhsPages(const AccountsPageHooks& hooks, QWidget* parent)
 {
     const auto pages = MakeAccountsPages(PartnerSide::Supplier, hooks, parent,
                                          {MakeSupplyPage, MakeGoodsSalesPage, MakeSupplierAccountsPage, MakePaymentsPage,
                                           MakeSupplierEventsPage},
-                                         3, &SupplierAccountsPage::presetPayments);
+                                         3);
     return {pages.begin(), pages.end()};
 }
 

@@ -19,7 +19,7 @@
 
 namespace sales {
 
-class TF_WlzwKh : public masterdata::PartnerAccountsWindow<TWlzwKhPage> {
+class TF_WlzwKh : public masterdata::PartnerAccountsWindow<TAccountsPage> {
     Q_OBJECT
 public:
     explicit TF_WlzwKh(QWidget* parent = nullptr);
@@ -28,48 +28,43 @@ public:
     void run(const CustomerAccountsRequest& request);
 
     // The in-memory filters of the first tab's list.
-    enum class DocFilter { All, Sales, Returns, Owed, Discounted };
+    using DocFilter = masterdata::AccountsDocumentsView;
 
-    QLineEdit* tKhName1;
-    QDateEdit* tdate11;
-    QDateEdit* tdate12;
-    QPushButton* btnMenu1;
-    QPushButton* btnKhSele1;
-    QPushButton* btnSearch1;
-    masterdata::PartnerPanel* RzPanel_Kh;
-    QCheckBox* chkKhAll;
-    QCheckBox* chkKhCurr;
-    DataGrid* cxGrid11View; // the documents
-    QLabel* khmsg;
-    QTabWidget* detailPage; // "单据的商品信息" (the receipts page of a document stays hidden)
-    DataGrid* cxGrid12View; // the goods of the focused document
-    QRadioButton* rSortType;
-    QRadioButton* rSortDate;
-    QMenu* PopupMenu_Grid;
+    // The first tab's parts under the customers' names.
+    QLineEdit*& tKhName1 = frame_.box;
+    QDateEdit*& tdate11 = frame_.from;
+    QDateEdit*& tdate12 = frame_.to;
+    QPushButton*& btnMenu1 = frame_.menu;
+    QPushButton*& btnKhSele1 = frame_.picker;
+    QPushButton*& btnSearch1 = frame_.search;
+    masterdata::PartnerPanel*& RzPanel_Kh = frame_.panel;
+    QCheckBox*& chkKhAll = frame_.all;
+    QCheckBox*& chkKhCurr = frame_.current;
+    DataGrid*& cxGrid11View = documentsGrid_; // the documents
+    QLabel*& khmsg = captionLabel_;
+    QTabWidget*& detailPage = linesTabs_; // "单据的商品信息" (the receipts page of a document stays hidden)
+    DataGrid*& cxGrid12View = linesGrid_; // the goods of the focused document
+    QRadioButton*& rSortType = sortByType_;
+    QRadioButton*& rSortDate = sortByDate_;
+    QMenu*& PopupMenu_Grid = gridMenu_;
 
-    Query* documentGoods() const;
     // The customer of the focused row or picked last.
-    QString currentCustomer() const { return currentCustomer_; }
+    QString currentCustomer() const { return currentPartner_; }
 
     void btnSearch1Click();
     void setDjDetailList() override;
-    void applyFilter(DocFilter f);
     void btn_FuKuanClick() override; // the receipt, "收款(F6)"
     void btn_ChaKanClick() override;
-    void btn_DeleClick() override;
     void btn_PrinClick() override;
     void btn_ZdthClick() override;
 
 protected:
     void FormActivate() override;
     void searchDocuments() override { btnSearch1Click(); }
+    masterdata::TDeletionReasonDialog* deletionDialog() override;
 
 private:
-    QWidget* buildTab1();
-    void buildGrids(QWidget* tab);
-    QMenu* buildFilterMenu(QWidget* parent);
     CustomerAccountsRequest request_;
-    QString currentCustomer_;
 };
 
 extern QPointer<TF_WlzwKh> F_WlzwKh;

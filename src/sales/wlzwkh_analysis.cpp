@@ -61,7 +61,7 @@ void MeasureColumns(DataGrid* g, const QString& field, const QString& caption, c
 
 class AnalysisPage : public AccountsPage {
 public:
-    AnalysisPage(const WlzwKhPageHooks& hooks, AccountsPicker* picker, QWidget* parent);
+    AnalysisPage(const AccountsPageHooks& hooks, AccountsPicker* picker, QWidget* parent);
 
     void enter() override
     {
@@ -102,7 +102,7 @@ private:
     QDate cutoff_;
 };
 
-AnalysisPage::AnalysisPage(const WlzwKhPageHooks& hooks, AccountsPicker* picker, QWidget* parent)
+AnalysisPage::AnalysisPage(const AccountsPageHooks& hooks, AccountsPicker* picker, QWidget* parent)
     : AccountsPage(hooks, picker, QStringLiteral("客户消费分析"), parent)
 {
     byType_.names = {CustomerGroup::Type, "tdate61", "tdate62", "btnMenu61", "comKhtype61", "btnSearch61", "rBg", "rTx",
@@ -361,7 +361,7 @@ void AnalysisPage::exportRows()
 
 } // namespace
 
-AccountsPage* MakeAnalysisPage(const WlzwKhPageHooks& hooks, AccountsPicker* picker, QWidget* parent)
+AccountsPage* MakeAnalysisPage(const AccountsPageHooks& hooks, AccountsPicker* picker, QWidget* parent)
 {
     return new AnalysisPage(hooks, picker, parent);
 }

@@ -20,7 +20,7 @@ namespace {
 // A page of one list under its tool buttons and condition bar.
 class SingleGridPage : public AccountsPage {
 public:
-    SingleGridPage(const WlzwKhPageHooks& hooks, AccountsPicker* picker, const QString& caption, int n,
+    SingleGridPage(const AccountsPageHooks& hooks, AccountsPicker* picker, const QString& caption, int n,
                    const QString& queryName, QWidget* parent)
         : AccountsPage(hooks, picker, caption, parent), n_(n)
     {
@@ -55,7 +55,7 @@ protected:
 // 客户账务信息.
 class BalancesPage : public SingleGridPage {
 public:
-    BalancesPage(const WlzwKhPageHooks& hooks, AccountsPicker* picker, QWidget* parent)
+    BalancesPage(const AccountsPageHooks& hooks, AccountsPicker* picker, QWidget* parent)
         : SingleGridPage(hooks, picker, QStringLiteral("客户账务信息"), 4, QStringLiteral("Q_Khzw"), parent)
     {
         DataGrid* grid = listGrid_;
@@ -74,10 +74,10 @@ public:
         owingOnlyBox(QStringLiteral("chkQk"), QStringLiteral("只显示欠款客户账户"));
         addTools({toolButton(QStringLiteral("btn_Xsmx"), QStringLiteral("销售明细"), [this] { showDocuments(QStringLiteral("XS")); }),
                   toolButton(QStringLiteral("btn_Thmx"), QStringLiteral("退货明细"), [this] { showDocuments(QStringLiteral("XT")); }),
-                  toolButton(QStringLiteral("btn_Hkmx"), QStringLiteral("回款明细"), [this] { showReceipts(); })});
+                  toolButton(QStringLiteral("btn_Hkmx"), QStringLiteral("回款明细"), [this] { showPayments(); })});
         gridMenu(grid, {{QStringLiteral("销售明细(&X)"), [this] { showDocuments(QStringLiteral("XS")); }},
                         {QStringLiteral("退货明细(&Y)"), [this] { showDocuments(QStringLiteral("XT")); }},
-                        {QStringLiteral("回款明细(&Z)"), [this] { showReceipts(); }},
+                        {QStringLiteral("回款明细(&Z)"), [this] { showPayments(); }},
                         {QStringLiteral("导出为Excel(&E)"), [this] { exportRows(); }}});
     }
 
@@ -103,7 +103,7 @@ private:
 // 客户回款明细; a jump from another page presets its period and text.
 class ReceiptsPage : public SingleGridPage {
 public:
-    ReceiptsPage(const WlzwKhPageHooks& hooks, AccountsPicker* picker, QWidget* parent)
+    ReceiptsPage(const AccountsPageHooks& hooks, AccountsPicker* picker, QWidget* parent)
         : SingleGridPage(hooks, picker, QStringLiteral("客户回款明细"), 5, QStringLiteral("Q_Khhk"), parent)
     {
         DataGrid* grid = listGrid_;
@@ -117,7 +117,7 @@ public:
         grid->addColumn(QStringLiteral("dnote"), QStringLiteral("备注"), 150);
         addViewing(QStringLiteral("btn_ChaKan5"));
         gridMenu(grid, {{QStringLiteral("查看单据(&Z)"), [this] { view(); }}});
-        presetReceipts = [this](const QDate& from, const QDate& to, const QString& text) {
+        presetPayments = [this](const QDate& from, const QDate& to, const QString& text) {
             takeJump(from, to, text, hooks_.showPage, 3);
         };
     }
@@ -143,7 +143,7 @@ private:
 // 客户事件跟踪.
 class EventsPage : public SingleGridPage {
 public:
-    EventsPage(const WlzwKhPageHooks& hooks, AccountsPicker* picker, QWidget* parent)
+    EventsPage(const AccountsPageHooks& hooks, AccountsPicker* picker, QWidget* parent)
         : SingleGridPage(hooks, picker, QStringLiteral("客户事件跟踪"), 7, QStringLiteral("Q_Khsj"), parent)
     {
         DataGrid* grid = listGrid_;
@@ -176,17 +176,17 @@ private:
 
 } // namespace
 
-AccountsPage* MakeBalancesPage(const WlzwKhPageHooks& hooks, AccountsPicker* picker, QWidget* parent)
+AccountsPage* MakeBalancesPage(const AccountsPageHooks& hooks, AccountsPicker* picker, QWidget* parent)
 {
     return new BalancesPage(hooks, picker, parent);
 }
 
-AccountsPage* MakeReceiptsPage(const WlzwKhPageHooks& hooks, AccountsPicker* picker, QWidget* parent)
+AccountsPage* MakeReceiptsPage(const AccountsPageHooks& hooks, AccountsPicker* picker, QWidget* parent)
 {
     return new ReceiptsPage(hooks, picker, parent);
 }
 
-AccountsPage* MakeEventsPage(const WlzwKhPageHooks& hooks, AccountsPicker* picker, QWidget* parent)
+AccountsPage* MakeEventsPage(const AccountsPageHooks& hooks, AccountsPicker* picker, QWidget* parent)
 {
     return new EventsPage(hooks, picker, parent);
 }

@@ -19,6 +19,10 @@ namespace sales {
 
 namespace {
 
+// "客户消费情况高级查询": the period and customer shown, a goods key typed.
+using TF_WlzwKh_Cx = PartnerGoodsKeywordDialog<PartnerSide::Customer>;
+QPointer<TF_WlzwKh_Cx> F_WlzwKh_Cx;
+
 // What tells the two pages apart.
 struct GoodsPageKind {
     bool returns;
@@ -30,7 +34,7 @@ struct GoodsPageKind {
 
 class GoodsAccountsPage : public AccountsPage {
 public:
-    GoodsAccountsPage(const GoodsPageKind& kind, const WlzwKhPageHooks& hooks, AccountsPicker* picker, QWidget* parent);
+    GoodsAccountsPage(const GoodsPageKind& kind, const AccountsPageHooks& hooks, AccountsPicker* picker, QWidget* parent);
 
     void enter() override
     {
@@ -87,7 +91,7 @@ void SummaryColumns(DataGrid* g)
     g->setKeywordFields({QStringLiteral("g_name"), QStringLiteral("g_jm"), QStringLiteral("g_sn")});
 }
 
-GoodsAccountsPage::GoodsAccountsPage(const GoodsPageKind& kind, const WlzwKhPageHooks& hooks, AccountsPicker* picker,
+GoodsAccountsPage::GoodsAccountsPage(const GoodsPageKind& kind, const AccountsPageHooks& hooks, AccountsPicker* picker,
                                      QWidget* parent)
     : AccountsPage(hooks, picker, kind.caption, parent), kind_(kind)
 {
@@ -337,12 +341,12 @@ void GoodsAccountsPage::print()
 
 } // namespace
 
-AccountsPage* MakeConsumptionPage(const WlzwKhPageHooks& hooks, AccountsPicker* picker, QWidget* parent)
+AccountsPage* MakeConsumptionPage(const AccountsPageHooks& hooks, AccountsPicker* picker, QWidget* parent)
 {
     return new GoodsAccountsPage({false, 2, {}, QStringLiteral("1"), QStringLiteral("客户消费情况表")}, hooks, picker, parent);
 }
 
-AccountsPage* MakeReturnsPage(const WlzwKhPageHooks& hooks, AccountsPicker* picker, QWidget* parent)
+AccountsPage* MakeReturnsPage(const AccountsPageHooks& hooks, AccountsPicker* picker, QWidget* parent)
 {
     return new GoodsAccountsPage({true, 3, QStringLiteral("3"), QStringLiteral("3"), QStringLiteral("客户退货情况表")}, hooks,
                                  picker, parent);

@@ -2,8 +2,8 @@
 // "删除原因": deletes a posted sale or customer return of the accounts with
 // customers, with the reason the clerk gives for the operation log
 // (DeleteCustomerDocument: everything the posting wrote is taken back).
-#include "core/money.h"
 #include "masterdata/deletionreason.h"
+#include "sales/engine/wlzwkh_dele_posting.h"
 
 #include <QPointer>
 
@@ -11,23 +11,7 @@
 
 namespace sales {
 
-// The document the dialog is to delete, as the list shows it.
-struct CustomerDocumentToDelete {
-    QString docNo;
-    QString customerName;
-    Money due;
-    Money received;
-};
-
-class TF_Wlzwkh_Dele : public masterdata::TDeletionReasonDialog {
-    Q_OBJECT
-public:
-    explicit TF_Wlzwkh_Dele(QWidget* parent = nullptr);
-
-    // Shows the dialog for the document; true when it was deleted.
-    bool run(const CustomerDocumentToDelete& doc);
-};
-
+using TF_Wlzwkh_Dele = masterdata::PartnerDeletionDialog<masterdata::PartnerSide::Customer, DeleteCustomerDocument>;
 extern QPointer<TF_Wlzwkh_Dele> F_Wlzwkh_Dele;
 
 } // namespace sales

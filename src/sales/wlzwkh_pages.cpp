@@ -13,13 +13,6 @@
 
 namespace sales {
 
-QPointer<TF_WlzwKh_Cx> F_WlzwKh_Cx;
-
-AccountsPage::AccountsPage(const WlzwKhPageHooks& hooks, AccountsPicker* picker, const QString& caption, QWidget* parent)
-    : PartnerAccountsPage<TWlzwKhPage>(picker, caption, parent), hooks_(hooks)
-{
-}
-
 QHBoxLayout* AccountsPage::conditionBar(int n, bool withCustomer, bool monthItems)
 {
     const QString k = QString::number(n);
@@ -46,22 +39,12 @@ QString AccountsPage::customerOrDefault()
     return text;
 }
 
-void AccountsPage::showDocuments(const QString& prefix)
-{
-    if (hooks_.showDocuments) hooks_.showDocuments(from_->date(), to_->date(), filter().customer, prefix);
-}
-
-void AccountsPage::showReceipts()
-{
-    if (presetReceipts) presetReceipts(from_->date(), to_->date(), filter().customer);
-}
-
-std::vector<TWlzwKhPage*> MakeWlzwKhPages(const WlzwKhPageHooks& hooks, QWidget* parent)
+std::vector<TAccountsPage*> MakeWlzwKhPages(const AccountsPageHooks& hooks, QWidget* parent)
 {
     const auto pages = MakeAccountsPages(PartnerSide::Customer, hooks, parent,
                                          {MakeConsumptionPage, MakeReturnsPage, MakeBalancesPage, MakeReceiptsPage,
                                           MakeAnalysisPage, MakeEventsPage},
-                                         3, &AccountsPage::presetReceipts);
+                                         3);
     return {pages.begin(), pages.end()};
 }
 

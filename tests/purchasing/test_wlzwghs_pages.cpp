@@ -41,7 +41,7 @@ const QDate kEndDay(2024, 3, 15); // the automatically matched payment is on thi
 
 enum Page { Supply, GoodsSales, Accounts, Payments, Events };
 
-struct PagesFixture : AccountsPagesFixture<TWlzwGhsPage> {
+struct PagesFixture : AccountsPagesFixture<TAccountsPage> {
     Books books;
 
     PagesFixture()
@@ -53,7 +53,7 @@ struct PagesFixture : AccountsPagesFixture<TWlzwGhsPage> {
     void searchMarch(int i, const QString& text)
     {
         page(i)->setPeriod(kFirst, kEndDay);
-        page(i)->setSupplierText(text);
+        page(i)->setPartnerText(text);
         page(i)->search();
     }
 };
@@ -76,7 +76,7 @@ private slots:
     {
         PagesFixture f;
         QStringList captions;
-        for (TWlzwGhsPage* p : f.pages) captions << p->caption();
+        for (TAccountsPage* p : f.pages) captions << p->caption();
         QCOMPARE(captions, (QStringList{"供货商供货情况", "供货商商品销售情况", "供货商账务", "我方付款明细", "供货商事件跟踪"}));
     }
 
@@ -96,7 +96,7 @@ private slots:
         QCOMPARE(f.messages.lastText(), QString("请选择供货商！"));
         QCOMPARE(summary->rowCount(), 2);
 
-        f.page(Supply)->setSupplierText("全部供货商");
+        f.page(Supply)->setPartnerText("全部供货商");
         AnswerGoodsKey("dq");
         f.find<QPushButton>(Supply, "btn_Search1")->click();
         QCOMPARE(PendingDialogAnswers(), 0);
@@ -107,7 +107,7 @@ private slots:
         QVERIFY(!previews.last().text.contains("螺丝"));
         QCOMPARE(previews.last().var("date2"), QString("2024-03-15"));
 
-        f.page(Supply)->setSupplierText("乙厂");
+        f.page(Supply)->setPartnerText("乙厂");
         f.find<QRadioButton>(Supply, "rLsb")->click();
         DataGrid* journal = f.grid(Supply, "cxGrid22");
         QVERIFY(journal->isVisible() || !f.window.isVisible());
@@ -115,13 +115,13 @@ private slots:
         QCOMPARE(journal->footerValue("gl_zje"), Money::fromInt64(160));
 
         // Entering starts on the summary; an empty box gets the default supplier.
-        f.page(Supply)->setSupplierText("");
+        f.page(Supply)->setPartnerText("");
         f.page(Supply)->enter();
         QVERIFY(f.find<QRadioButton>(Supply, "rHzb")->isChecked());
         QCOMPARE(f.find<QLineEdit>(Supply, "tghsname1")->text(), DefaultSupplierName());
 
         // "所有时间(&A)" of the date menu sets the page's period and searches.
-        f.page(Supply)->setSupplierText("乙厂");
+        f.page(Supply)->setPartnerText("乙厂");
         QList<QAction*> items = f.find<QPushButton>(Supply, "btnMenu1")->menu()->actions();
         QCOMPARE(items.size(), 8);
         items.at(7)->trigger();
@@ -191,7 +191,7 @@ private slots:
         f.find<QCheckBox>(Accounts, "chkQk")->setChecked(false);
         QCOMPARE(accounts->rowCount(), 4);
 
-        f.page(Accounts)->setSupplierText("乙厂");
+        f.page(Accounts)->setPartnerText("乙厂");
         f.find<QPushButton>(Accounts, "btn_Xsmx")->click();
         f.find<QPushButton>(Accounts, "btn_Thmx")->click();
         QCOMPARE(f.documents.size(), 2);

@@ -191,7 +191,7 @@ private slots:
         QTest::addColumn<QStringList>("kinds"); // the books' documents kept, by name
         using F = TF_WlzwGhs::DocFilter;
         QTest::newRow("all") << int(F::All) << QStringList{"orphan", "returned", "discounted", "receipt"};
-        QTest::newRow("receipts") << int(F::Receipts) << QStringList{"orphan", "discounted", "receipt"};
+        QTest::newRow("receipts") << int(F::OwnKind) << QStringList{"orphan", "discounted", "receipt"};
         QTest::newRow("returns") << int(F::Returns) << QStringList{"returned"};
         QTest::newRow("owed") << int(F::Owed) << QStringList{"orphan", "receipt"};
         QTest::newRow("discounted") << int(F::Discounted) << QStringList{"discounted"};

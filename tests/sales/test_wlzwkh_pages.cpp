@@ -39,7 +39,7 @@ namespace {
 const QDate kFirst(2024, 3, 1);
 const QDate kLast(2024, 3, 31);
 
-struct PagesFixture : AccountsPagesFixture<TWlzwKhPage> {
+struct PagesFixture : AccountsPagesFixture<TAccountsPage> {
     PagesFixture()
     {
         SeedMarch();
@@ -49,7 +49,7 @@ struct PagesFixture : AccountsPagesFixture<TWlzwKhPage> {
     void searchMarch(int i, const QString& text)
     {
         page(i)->setPeriod(kFirst, kLast);
-        page(i)->setCustomerText(text);
+        page(i)->setPartnerText(text);
         page(i)->search();
     }
 };
@@ -63,13 +63,13 @@ private slots:
     {
         PagesFixture f;
         QStringList captions;
-        for (TWlzwKhPage* p : f.pages) captions << p->caption();
+        for (TAccountsPage* p : f.pages) captions << p->caption();
         QCOMPARE(captions, (QStringList{"客户消费情况表", "客户退货情况表", "客户账务信息", "客户回款明细", "客户消费分析", "客户事件跟踪"}));
         // Only the consumption page's period menu offers the months; an item
         // sets the page's period and searches.
         QCOMPARE(f.find<QPushButton>(0, "btnMenu2")->menu()->actions().size(), 10);
         QCOMPARE(f.find<QPushButton>(1, "btnMenu3")->menu()->actions().size(), 8);
-        f.page(0)->setCustomerText("华南");
+        f.page(0)->setPartnerText("华南");
         f.find<QPushButton>(0, "btnMenu2")->menu()->actions().at(9)->trigger();
         QCOMPARE(f.find<QDateEdit>(0, "tdate21")->date(), QDate(2010, 1, 1));
         QCOMPARE(f.find<QDateEdit>(0, "tdate22")->date(), QDate::currentDate());
@@ -95,7 +95,7 @@ private slots:
         QVERIFY(!summary->isVisibleTo(f.page(0)));
         QCOMPARE(flow->footerValue("lr"), Money::fromInt64(30));
 
-        f.page(0)->setCustomerText("");
+        f.page(0)->setPartnerText("");
         f.page(0)->search();
         QCOMPARE(f.find<QLineEdit>(0, "tKhName2")->text(), QString("普通客户"));
         QCOMPARE(flow->rowCount(), 0);
@@ -107,7 +107,7 @@ private slots:
     {
         PagesFixture f;
         f.page(0)->setPeriod(kFirst, kLast);
-        f.page(0)->setCustomerText("贸");
+        f.page(0)->setPartnerText("贸");
         f.find<QRadioButton>(0, "rTjt")->click();
         auto* chart = f.find<QueryChart>(0, "DBChart_Tjh");
         QCOMPARE(chart->labels(), (QStringList{"2024-03"}));
@@ -175,7 +175,7 @@ private slots:
         f.find<QCheckBox>(2, "chkQk")->setChecked(false);
         QCOMPARE(balances->rowCount(), 3);
 
-        f.page(2)->setCustomerText("华南");
+        f.page(2)->setPartnerText("华南");
         f.find<QPushButton>(2, "btn_Xsmx")->click();
         f.find<QPushButton>(2, "btn_Thmx")->click();
         QCOMPARE(f.documents.size(), 2);

@@ -141,7 +141,7 @@ private slots:
         QCOMPARE(q->money("yfje"), Money(-30));
         QCOMPARE(q->str("fktype"), QString("销售退货支出"));
         QVERIFY(w->khmsg->text().endsWith("入货仓库：主仓库"));
-        Query* goods = w->documentGoods();
+        Query* goods = w->documentLines();
         QCOMPARE(goods->recordCount(), 1);
         QCOMPARE(goods->money("sl"), Money(2));
         QCOMPARE(goods->money("zje"), Money(30));
@@ -170,7 +170,7 @@ private slots:
         QTest::addColumn<QStringList>("numbers");
         using F = TF_WlzwKh::DocFilter;
         QTest::newRow("all") << int(F::All) << QStringList{kOrphanSaleNo, kReturnNo, kOtherSaleNo, kSaleNo};
-        QTest::newRow("sales") << int(F::Sales) << QStringList{kOrphanSaleNo, kOtherSaleNo, kSaleNo};
+        QTest::newRow("sales") << int(F::OwnKind) << QStringList{kOrphanSaleNo, kOtherSaleNo, kSaleNo};
         QTest::newRow("returns") << int(F::Returns) << QStringList{kReturnNo};
         QTest::newRow("owed") << int(F::Owed) << QStringList{kOrphanSaleNo, kSaleNo};
         QTest::newRow("discounted") << int(F::Discounted) << QStringList{kSaleNo};
@@ -257,7 +257,7 @@ private slots:
         QVERIFY(!w->btn_FuKuan->isHidden());
         QCOMPARE(w->btn_FuKuan->text(), QString("收款(F6)"));
         w->btn_FuKuanClick();
-        QVERIFY(!F_WlzwKh_SK);
+        QVERIFY(!CustomerReceiptWindows.window);
     }
 
     // The customer side is there, the supplier side not yet; each request

@@ -4,7 +4,7 @@
 // of the first tab, a request's window driven while it is up, and the pages
 // after the first tab built over a tab widget that records their jumps.
 //
-//     struct PagesFixture : AccountsPagesFixture<TWlzwKhPage> {
+//     struct PagesFixture : AccountsPagesFixture<TAccountsPage> {
 //         PagesFixture() { SeedMarch(); build(MakeWlzwKhPages); }
 //     };
 #include "core/query.h"

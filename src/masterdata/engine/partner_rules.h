@@ -15,6 +15,15 @@ namespace masterdata {
 
 enum class PartnerSide { Customer, Supplier };
 inline bool IsCustomer(PartnerSide side) { return side == PartnerSide::Customer; }
+// One side's text of a pair written the customers' first, for tables that
+// set the two sides side by side: `const BySide n{side}; n("客户名称", "供货商名称")`.
+struct BySide {
+    PartnerSide side;
+    QString operator()(const char* forCustomers, const char* forSuppliers) const
+    {
+        return QString::fromUtf8(IsCustomer(side) ? forCustomers : forSuppliers);
+    }
+};
 
 // A partner as typed in its dialog (texts untrimmed; the rules trim them).
 struct PartnerInput {

@@ -190,28 +190,17 @@ Outcome<PostingResult> AuditPendingPurchaseReceipt(const PostingContext& ctx, co
     Posting p;
     const QString note = SanitizeText(a.note.trimmed().left(64));
     const auto read = [&]() -> Outcome<DocumentToCheck> {
-        const std::optional<WaitingHeader> h = ReadWaitingHeader(ReceiptKind(), a.docNo);
+        const std::optional<WaitingHeader> h =
+            ReadWaitingDocument(ReceiptKind(), a, note, p.r, &PurchaseReceipt::supplierCode);
         if (!h) return Outcome<DocumentToCheck>::Refused(QStringLiteral("没有找到待审核的进货单：") + a.docNo);
-        PurchaseReceipt& r = p.r;
-        r.docNo = a.docNo;
-        r.supplierCode = h->partnerCode;
-        r.warehouseCode = h->warehouseCode;
-        r.handlerCode = h->handlerCode;
-        r.date = h->date;
         p.pendingPayable = h->payable;
-        r.paid = a.paid;
-        r.settleMode = a.settleMode;
-        // The waiting row keeps the account's name; its first account of that name moves.
-        r.accountCode = h->accountCode;
-        r.note = note;
-        r.originalNo = h->originalNo;
         p.ctx = ctx.onBehalfOf(h->operatorName);
         p.ledgerText = QStringLiteral("采购进货单审核");
         p.ledgerNote = note;
         p.logText = QStringLiteral("进货单") + a.docNo + QStringLiteral("通过审核，共");
         p.logSuffix = QStringLiteral("种商品");
         p.countHandler = false;
-        return ReceiptToCheck(r);
+        return ReceiptToCheck(p.r);
     };
     return RunPosting<PostingResult>(ReceiptKind(), read, [&](const DocumentParties& state) {
         if (a.paid > p.pendingPayable)

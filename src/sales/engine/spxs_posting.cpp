@@ -156,26 +156,14 @@ Outcome<SalePostingResult> AuditPendingSale(const PostingContext& ctx, const Sal
     Posting p;
     const QString note = SanitizeName(a.note.trimmed()).left(200);
     const auto read = [&]() -> Outcome<DocumentToCheck> {
-        const std::optional<WaitingHeader> h = ReadWaitingHeader(SaleKind(), a.docNo);
+        const std::optional<WaitingHeader> h = ReadWaitingDocument(SaleKind(), a, note, p.s, &Sale::customerCode);
         if (!h) return Outcome<DocumentToCheck>::Refused(QStringLiteral("没有找到待审核的销售单：") + a.docNo);
-        Sale& s = p.s;
-        s.docNo = a.docNo;
-        s.customerCode = h->partnerCode;
-        s.warehouseCode = h->warehouseCode;
-        s.handlerCode = h->handlerCode;
-        s.date = h->date;
-        s.paid = a.paid;
-        s.settleMode = a.settleMode;
-        // The waiting row keeps the account's name; its first account of that name moves.
-        s.accountCode = h->accountCode;
-        s.note = note;
-        s.originalNo = h->originalNo;
         p.ctx = ctx.onBehalfOf(h->operatorName);
         p.ledgerText = QStringLiteral("商品销售单审核");
         p.logText = QStringLiteral("销售单") + a.docNo + QStringLiteral("通过审核，共");
         p.logSuffix = QStringLiteral("种商品");
         p.direct = false;
-        return SaleToCheck(s);
+        return SaleToCheck(p.s);
     };
     return RunPosting<SalePostingResult>(SaleKind(), read, [&](const DocumentParties& state) -> SaleResult {
         if (!RowExists(QStringLiteral("select 1 from kzm_shsp where gl_djh=? limit 1"), {a.docNo}))
