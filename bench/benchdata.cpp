@@ -21,6 +21,7 @@
 #include <QFile>
 #include <QHash>
 #include <QSqlDatabase>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QMap>
@@ -809,25 +810,26 @@ PqValues PqValuesOf(const SqlText& s)
     return v;
 }
 
-// The bare server connection of the list benchmarks: libpq on the program's
-// database with its session settings, each statement prepared once and run
-// with its values as text, every value of every row read.
+// The bare server reader of the list benchmarks: libpq on the program's own
+// connection (the same server process, so both sides run on the same
+// processor: the machine's processors differ in speed by up to 1.8x, and a
+// server process stays on its processor for many statements), each
+// statement prepared once under a name of its own and run with its values
+// as text, every value of every row read.
 class BareServerReader {
 public:
-    explicit BareServerReader(const QString& database)
+    BareServerReader()
     {
-        const std::string host = DatabaseHost().toStdString(), port = std::to_string(DatabasePort()),
-                          user = DatabaseUser().toStdString(), password = DatabasePassword().toStdString(),
-                          db = database.toStdString();
-        const char* keys[] = {"host", "port", "user", "password", "dbname", nullptr};
-        const char* values[] = {host.c_str(), port.c_str(), user.c_str(), password.c_str(), db.c_str(), nullptr};
-        conn_ = PQconnectdbParams(keys, values, 0);
-        if (PQstatus(conn_) != CONNECTION_OK) throw DbError(QString::fromUtf8(PQerrorMessage(conn_)), {});
-        for (const char* sql : {"set client_min_messages to warning", "set random_page_cost to 1.1",
-                                "set search_path to kzm, pg_catalog"})
-            PQclear(PQexec(conn_, sql));
+        const QVariant h = QSqlDatabase::database(QString::fromLatin1(kMainConnection)).driver()->handle();
+        // The driver names the handle's type "pg_conn*" or "PGconn*".
+        if (h.isValid() && (qstrcmp(h.typeName(), "pg_conn*") == 0 || qstrcmp(h.typeName(), "PGconn*") == 0))
+            conn_ = *static_cast<PGconn* const*>(h.constData());
+        if (!conn_ || PQstatus(conn_) != CONNECTION_OK) throw DbError(QStringLiteral("no server connection"), {});
     }
-    ~BareServerReader() { PQfinish(conn_); }
+    ~BareServerReader()
+    {
+        for (const auto& [sql, name] : prepared_) PQclear(PQexec(conn_, ("deallocate " + name).c_str()));
+    }
     BareServerReader(const BareServerReader&) = delete;
     BareServerReader& operator=(const BareServerReader&) = delete;
 
@@ -979,7 +981,7 @@ void MeasureLedgerLists(const QString& kind, qint64 rows, int runs,
     std::unique_ptr<BareServerReader> pq;
     std::function<qint64(const SqlText&)> bare;
     if (server) {
-        pq = std::make_unique<BareServerReader>(database);
+        pq = std::make_unique<BareServerReader>();
         bare = [&](const SqlText& s) { return pq->select(s); };
     } else {
         raw = std::make_unique<RawBaseline>(database);

@@ -168,7 +168,8 @@ struct BenchList {
 // and of all time, and the financial reports' partner tab; each beside the
 // same statements and beside the fastest bare statements for its ledger
 // figures (FastestLedgerSumsSql, FastestBalancesSql) over a bare connection
-// (SQLite, or libpq on the server), the rounds alternated; then the whole
+// (SQLite, or libpq on the program's own server connection, so that both
+// sides run in the same server process), the rounds alternated; then the whole
 // ledger's sums as the lists read them before, over the bare connection.
 void MeasureLedgerLists(const QString& kind, qint64 rows, int runs,
                         const std::function<QList<BenchList>(const QString& from, const QString& to)>& pages);
