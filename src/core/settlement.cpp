@@ -328,8 +328,10 @@ Outcome<SettlementPosted> PostSettlement(const PostingContext& ctx, const Settle
     const auto numbered = [&]() -> Outcome<DocumentToCheck> {
         if (in.amount <= Money()) return Outcome<DocumentToCheck>::Refused(s.notPositive);
         if (in.handlerCode.isEmpty()) return Outcome<DocumentToCheck>::Refused(kNoSettlementHandler);
-        // Under the lock: the next of the date's numbers as the books stand.
-        docNo = NextDocNo(kind, in.date);
+        // Under the lock: the number the window holds, or the next of the
+        // date's numbers as the books stand.
+        if (!in.docNo.isEmpty()) ConsumeDocNo(in.docNo);
+        docNo = in.docNo.isEmpty() ? NextDocNo(kind, in.date) : in.docNo;
         return DocumentToCheck{.docNo = docNo,
                                .date = in.date,
                                .partner = s.partners,

@@ -100,6 +100,7 @@ struct Settlement {
     QString handlerCode;   // kzm_user.u_sn
     QString note;          // the journal row's note
     QString warehouseCode{}; // the journal row's warehouse (automatic payments name the opener's)
+    QString docNo{};       // the number the window reserved for it; none: the date's next number, taken under the lock
 };
 
 struct SettlementPosted {

@@ -3,6 +3,7 @@
 #include "core/comm.h"
 #include "core/posting.h"
 #include "core/datamodule.h"
+#include "core/document.h"
 #include "core/dcomm.h"
 #include "core/query.h"
 #include "core/textutil.h"
@@ -174,7 +175,7 @@ SettlementWindow::SettlementWindow(const SettlementWindowSpec& spec, SettlementW
     AddField(f, 3, 1, QStringLiteral("附加说明："), tnote);
     // The number follows the date.
     connect(tdate, &QDateEdit::dateChanged, this, [this](const QDate& d) {
-        Guarded([&] { ldjh->setText(spec_.nextNo(d.toString(QStringLiteral("yyyy-MM-dd")))); });
+        Guarded([&] { ldjh->setText(RenumberDocument(*spec_.kind, ldjh->text(), d.toString(QStringLiteral("yyyy-MM-dd")))); });
     });
 
     gridGroup = new QGroupBox(spec.gridGroup, this);
@@ -275,7 +276,9 @@ void SettlementWindow::FormActivate()
         const QSignalBlocker block(tdate);
         tdate->setDate(QDate::currentDate());
     }
-    ldjh->setText(spec_.nextNo(tdate->date().toString(QStringLiteral("yyyy-MM-dd"))));
+    // The number shown is this window's own until it is posted or given up.
+    GiveUpDocNo(ldjh->text());
+    ldjh->setText(ReserveDocNo(*spec_.kind, tdate->date().toString(QStringLiteral("yyyy-MM-dd"))));
     tnote->clear();
     FillCodeComboTrailer(comUser, QStringLiteral("kzm_user"), QStringLiteral("u_name"), QStringLiteral("u_sn"),
                          QStringLiteral("id"), spec_.handlerCondition, QString());
@@ -293,6 +296,7 @@ void SettlementWindow::FormActivate()
 void SettlementWindow::FormClose()
 {
     Q_Qk->close();
+    GiveUpDocNo(ldjh->text());
 }
 
 void SettlementWindow::btnOKClick()
@@ -313,7 +317,8 @@ void SettlementWindow::btnOKClick()
                   CashBankKept() ? CurrentComboCode(comYhzh) : QString(),
                   CurrentComboCode(comUser),
                   tnote->text(),
-                  single ? QString() : warehouseCode_};
+                  single ? QString() : warehouseCode_,
+                  ldjh->text()};
     if (in.accountCode == kActionCode) in.accountCode.clear();
     if (in.handlerCode.isEmpty() || in.handlerCode == kActionCode) {
         ShowInfo(QStringLiteral("请选择经办人！"));
@@ -408,13 +413,13 @@ ShortfallWords ShortfallWordsOf(PartnerSide side, bool one)
 
 SettlementWindowSpec SettlementSpecOf(PartnerSide side, const SettlementSide& books,
                                       std::function<Outcome<SettlementPosted>(const PostingContext&, const Settlement&)> post,
-                                      std::function<QString(const QString& date)> nextNo)
+                                      const DocumentKind& kind)
 {
     const bool customers = IsCustomer(side);
     const BySide n{side}; // each word as the customer receipt has it, then the supplier payment
     SettlementWindowSpec s{.side = &books,
                            .post = std::move(post),
-                           .nextNo = std::move(nextNo),
+                           .kind = &kind,
                            .partnerCaption = n("客户名称：", "供货商名称："),
                            .partnerLabelName = n("khname", "ghsname"),
                            .amountCaption = n("收款金额：", "付款金额："),

@@ -81,7 +81,7 @@ struct ShortfallWords {
 struct SettlementWindowSpec {
     const SettlementSide* side;
     std::function<Outcome<SettlementPosted>(const PostingContext&, const Settlement&)> post;
-    std::function<QString(const QString& date)> nextNo;
+    const DocumentKind* kind = nullptr; // the receipt's or payment's numbers, reserved by the window
     QString partnerCaption;   // "客户名称：" / "供货商名称："
     QString partnerLabelName; // "khname" / "ghsname"
     QString amountCaption;    // "收款金额：" / "付款金额："
@@ -199,7 +199,7 @@ private:
 // side's books, posting and numbering.
 SettlementWindowSpec SettlementSpecOf(PartnerSide side, const SettlementSide& books,
                                       std::function<Outcome<SettlementPosted>(const PostingContext&, const Settlement&)> post,
-                                      std::function<QString(const QString& date)> nextNo);
+                                      const DocumentKind& kind);
 
 // The start of a receipt or payment from an accounts window (its windows
 // kept in `kept`): for a document with something outstanding the mode dialog

@@ -1,5 +1,6 @@
 #include "purchasing/wlzwghs_fukuan.h"
 
+#include "purchasing/engine/documentkinds.h"
 #include "purchasing/engine/wlzwghs_fukuan_posting.h"
 
 #include "purchasing/engine/namespace.h"
@@ -14,7 +15,7 @@ std::optional<SettlementPosted> RunSupplierPayment(const QString& supplierCode, 
     return masterdata::RunSettlement(SupplierPaymentWindows,
                                      masterdata::SettlementSpecOf(masterdata::PartnerSide::Supplier,
                                                                   SupplierSettlementSide(), PostSupplierPayment,
-                                                                  NextSupplierPaymentNo),
+                                                                  SupplierPaymentKind()),
                                      supplierCode, documentNo, warehouseCode);
 }
 

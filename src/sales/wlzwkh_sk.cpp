@@ -1,5 +1,6 @@
 #include "sales/wlzwkh_sk.h"
 
+#include "sales/engine/documentkinds.h"
 #include "sales/engine/wlzwkh_sk_posting.h"
 
 #include "sales/engine/namespace.h"
@@ -13,7 +14,7 @@ std::optional<SettlementPosted> RunCustomerReceipt(const QString& customerCode, 
     return masterdata::RunSettlement(CustomerReceiptWindows,
                                      masterdata::SettlementSpecOf(masterdata::PartnerSide::Customer,
                                                                   CustomerSettlementSide(), PostCustomerReceipt,
-                                                                  NextCustomerReceiptNo),
+                                                                  CustomerReceiptKind()),
                                      customerCode, documentNo);
 }
 

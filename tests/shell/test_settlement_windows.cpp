@@ -171,6 +171,7 @@ private slots:
         TestDatabase db;
         const QStringList docs = SeedBooks(supplier);
         MessageRecorder messages;
+        QString shown;
         AnswerNextDialog<masterdata::SettlementModeDialog>([&](masterdata::SettlementModeDialog* d) {
             QCOMPARE(d->rDj->text(), "为单据" + docs[0] + (supplier ? "付款" : "收款"));
             QVERIFY(d->rDj->isChecked());
@@ -196,12 +197,21 @@ private slots:
                 QVERIFY(!d->tdate->isEnabled());
                 d->btnOK->click();
             });
+            const QString opened = w->ldjh->text();
+            QVERIFY(HoldsDocNo(opened));
             w->tdate->setDate(QDate(2024, 3, 20));
-            QVERIFY(w->ldjh->text().startsWith(supplier ? "GF240320" : "KF240320"));
+            shown = w->ldjh->text();
+            QVERIFY(shown.startsWith(supplier ? "GF240320" : "KF240320"));
+            // The number shown is this copy's own; the first date's is given up.
+            QVERIFY(HoldsDocNo(shown));
+            QVERIFY(!HoldsDocNo(opened));
             Confirm(w, "60");
         });
         const std::optional<SettlementPosted> posted = Run(supplier, docs[0]);
         QVERIFY(posted);
+        // Posted under the number the window showed, its reservation ended.
+        QCOMPARE(posted->docNo, shown);
+        QVERIFY(!HoldsDocNo(shown));
         QCOMPARE(posted->credited, QStringList{docs[0]});
         QCOMPARE(messages.lastText(), QString("单据保存后不能修改，是否确认保存？\n\n管理员可以在往来账目中删除错误的单据！"));
         QCOMPARE(posted->partnerBalance, Money(200));

@@ -50,11 +50,6 @@ Outcome<SettlementPosted> PostSupplierPayment(const PostingContext& ctx, const S
     return PostSettlement(ctx, SupplierSettlementSide(), SupplierPaymentKind(), payment);
 }
 
-QString NextSupplierPaymentNo(const QString& date)
-{
-    return NextDocNo(SupplierPaymentKind(), date);
-}
-
 void SetSupplierOpeningPayable(const QString& supplierCode, Money amount, const QString& note)
 {
     RunInTransaction([&] {

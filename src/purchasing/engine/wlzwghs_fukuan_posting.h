@@ -18,8 +18,6 @@ const SettlementSide& SupplierSettlementSide();
 // handler "请选择经办人！", a shortfall without its choice, an unknown
 // supplier, receipt or account.
 Outcome<SettlementPosted> PostSupplierPayment(const PostingContext& ctx, const Settlement& payment);
-// The number the payment window shows for a date.
-QString NextSupplierPaymentNo(const QString& date);
 
 // Records or replaces the supplier's opening payable (the kzm_ghsfk row with
 // gf_fkfs "期初应付" and gf_je 0, dated today under a "GF" number); its

@@ -45,9 +45,4 @@ Outcome<SettlementPosted> PostCustomerReceipt(const PostingContext& ctx, const S
     return PostSettlement(ctx, CustomerSettlementSide(), CustomerReceiptKind(), receipt);
 }
 
-QString NextCustomerReceiptNo(const QString& date)
-{
-    return NextDocNo(CustomerReceiptKind(), date);
-}
-
 } // namespace sales

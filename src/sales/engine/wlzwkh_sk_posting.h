@@ -18,7 +18,5 @@ const SettlementSide& CustomerSettlementSide();
 // handler "请选择经办人！", a shortfall without its choice, an unknown
 // customer, sale or account.
 Outcome<SettlementPosted> PostCustomerReceipt(const PostingContext& ctx, const Settlement& receipt);
-// The number the receipt window shows for a date.
-QString NextCustomerReceiptNo(const QString& date);
 
 } // namespace sales
