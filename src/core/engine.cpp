@@ -627,6 +627,16 @@ QString DateTimeTypeDdl()
     return IsServer() ? QStringLiteral("text") : QStringLiteral("datetime");
 }
 
+QString CaselessKeySql(const QString& expr)
+{
+    return IsServer() ? QStringLiteral("(lower(%1::text) collate \"C\")").arg(expr) : expr;
+}
+
+QString TextKeySql(const QString& expr)
+{
+    return IsServer() ? QStringLiteral("(%1::text collate \"C\")").arg(expr) : expr;
+}
+
 QString BytesTypeDdl()
 {
     return IsServer() ? QStringLiteral("bytea") : QStringLiteral("blob");

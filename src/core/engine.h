@@ -47,6 +47,17 @@ QString TextTypeDdl();
 QString DateTimeTypeDdl();
 QString BytesTypeDdl();
 
+// Keys of the server's indexes for reads that seek once per partner. The
+// server compares its caseless text by lowering both sides under the books'
+// collation at every step down an index, some 50 µs a seek on a big table;
+// these keys are lowered or kept once, when a row is written, and compared
+// as bytes. A caseless key matches the same rows as the column's own
+// compare; a text key (dates) orders as the text stands, which for the
+// program's dates is their order in time. SQLite's caseless compare is cheap:
+// there each key is the column itself.
+QString CaselessKeySql(const QString& expr);
+QString TextKeySql(const QString& expr);
+
 // Lets a text column of a table hold up to `width` characters (the width is
 // a check on its length), keeping every row, id and index: the server
 // replaces the check; SQLite, which cannot change a check, builds the table

@@ -5,6 +5,7 @@
 #include "core/lookups.h"
 #include "core/comm.h"
 #include "core/dcomm.h"
+#include "core/engine.h"
 #include "core/period.h"
 #include "core/query.h"
 #include "core/textutil.h"
@@ -309,25 +310,45 @@ SqlText LedgerFiguresByPartnerSql(const QString& kind, const QString& from, cons
     // A period costs its own rows, not the history before it: for each
     // partner the balance brought forward is the running balance of its
     // latest row before the period (every writer of the ledger keeps it the
-    // sum of the rows up to it, in date then id order), and what the period
-    // added and took off are the sums of the period's rows joined to the
-    // partner through the ledger's partner index, which holds the amounts.
+    // sum of the rows up to it, in date then id order), one seek a partner;
+    // what the period added and took off are the sums of the period's rows.
     // The balance is null for a partner without rows before the period: a
     // partner with no rows in the period either is left out, as it has no
     // rows up to the end. The figures are worked out once per partner
     // (materialized) before they are read several times over.
     const bool customers = kind == QLatin1String("kh");
     const QString partners = customers ? QStringLiteral("kzm_khxx") : QStringLiteral("kzm_ghsxx");
-    const QString code = customers ? QStringLiteral("kh_sn") : QStringLiteral("ghs_sn");
-    return {QStringLiteral("with f as materialized (select p.%1 as k_ghskh, "
-                           "(select b.k_ljje from kzm_ysyfk b where b.k_type=? and b.k_ghskh=p.%1 and b.k_rq<? "
-                           "and b.k_rq<=? order by b.k_rq desc, b.id desc limit 1) as opening, "
+    const QString code = QStringLiteral("p.") + (customers ? QStringLiteral("kh_sn") : QStringLiteral("ghs_sn"));
+    const QString opening = QStringLiteral("(select b.k_ljje from kzm_ysyfk b where %1=? and %2=%3 and %4<? and %4<=? "
+                                           "order by %4 desc, b.id desc limit 1)")
+                                .arg(engine::CaselessKeySql(QStringLiteral("b.k_type")),
+                                     engine::CaselessKeySql(QStringLiteral("b.k_ghskh")), engine::CaselessKeySql(code),
+                                     engine::TextKeySql(QStringLiteral("b.k_rq")));
+    if (engine::IsServer()) {
+        // The server sums the period's rows read by date, grouped by partner,
+        // and hands them to the partners: a seek a partner into the period
+        // costs it more than the period's rows.
+        const QString key = engine::CaselessKeySql(QStringLiteral("r.k_ghskh"));
+        return {QStringLiteral("with s as (select %1 as k, coalesce(sum(r.k_qcje),0)+coalesce(sum(r.k_yfje),0) as yfje, "
+                               "coalesce(sum(r.k_sfje),0) as sfje from kzm_ysyfk r where r.k_type=? and r.k_rq>=? "
+                               "and r.k_rq<=? group by %1), "
+                               "f as materialized (select %2 as k_ghskh, %3 as opening, s.yfje, s.sfje from %4 p "
+                               "left join s on s.k=%5) "
+                               "select k_ghskh, coalesce(opening,0) as qcje, coalesce(yfje,0) as yfje, "
+                               "coalesce(sfje,0) as sfje, coalesce(opening,0)+coalesce(yfje,0)-coalesce(sfje,0) as ljje "
+                               "from f where opening is not null or yfje is not null")
+                    .arg(key, code, opening, partners, engine::CaselessKeySql(code)),
+                {kind, from, end, kind, from, end}};
+    }
+    // SQLite joins each partner to its period rows through the ledger's
+    // partner index, which holds the amounts.
+    return {QStringLiteral("with f as materialized (select %1 as k_ghskh, %2 as opening, "
                            "coalesce(sum(r.k_qcje),0)+coalesce(sum(r.k_yfje),0) as yfje, coalesce(sum(r.k_sfje),0) as sfje, "
-                           "count(r.k_rq) as n from %2 p left join kzm_ysyfk r on r.k_type=? and r.k_ghskh=p.%1 "
-                           "and r.k_rq>=? and r.k_rq<=? group by p.id, p.%1) "
+                           "count(r.k_rq) as n from %3 p left join kzm_ysyfk r on r.k_type=? and r.k_ghskh=%1 "
+                           "and r.k_rq>=? and r.k_rq<=? group by p.id, %1) "
                            "select k_ghskh, coalesce(opening,0) as qcje, yfje, sfje, coalesce(opening,0)+yfje-sfje as ljje "
                            "from f where opening is not null or n>0")
-                .arg(code, partners),
+                .arg(code, opening, partners),
             {kind, from, end, kind, from, end}};
 }
 
@@ -337,9 +358,11 @@ SqlText LedgerBalanceColumn(const QString& kind, const QString& codeColumn, cons
     // The running balance of the partner's latest row up to the end of the
     // day: one seek down the ledger's partner index, whatever the history.
     // The column's name comes from the program.
-    return {QStringLiteral("(select b.k_ljje from kzm_ysyfk b where b.k_type=? and b.k_ghskh=%1 and b.k_rq<=? "
-                           "order by b.k_rq desc, b.id desc limit 1)")
-                .arg(codeColumn),
+    const QString date = engine::TextKeySql(QStringLiteral("b.k_rq"));
+    return {QStringLiteral("(select b.k_ljje from kzm_ysyfk b where %1=? and %2=%3 and %4<=? "
+                           "order by %4 desc, b.id desc limit 1)")
+                .arg(engine::CaselessKeySql(QStringLiteral("b.k_type")), engine::CaselessKeySql(QStringLiteral("b.k_ghskh")),
+                     engine::CaselessKeySql(codeColumn), date),
             {kind, EndOfDay(to)}};
 }
 

@@ -145,10 +145,22 @@ void OnTable(const QString& table, const char* action, Work&& work)
     }
 }
 
+// Indexes the server alone needs, over keys it compares as bytes
+// (engine::CaselessKeySql): the ledger's rows by kind, partner, date and id,
+// for the partner lists' seek a partner. SQLite's partner index serves the
+// same reads.
+QStringList ServerIndexStatements(const QString& table)
+{
+    if (!engine::IsServer() || table != QLatin1String("kzm_ysyfk")) return {};
+    return {QStringLiteral("create index if not exists ix_kzm_ysyfk_partner_keys on kzm_ysyfk (%1, %2, %3, id)")
+                .arg(engine::CaselessKeySql(QStringLiteral("k_type")), engine::CaselessKeySql(QStringLiteral("k_ghskh")),
+                     engine::TextKeySql(QStringLiteral("k_rq")))};
+}
+
 void Build(const QString& table)
 {
     OnTable(table, "创建", [&] {
-        const QStringList statements = CreateStatements(Describe(table));
+        const QStringList statements = CreateStatements(Describe(table)) + ServerIndexStatements(table);
         DropTableIfExists(table);
         for (const QString& s : statements) ExecSql(s);
     });
@@ -496,6 +508,12 @@ const Upgrade kUpgrades[] = {
      [] {
          ExecSql(QStringLiteral("create index if not exists ix_kzm_ysyfk_k_type_k_ghskh_k_rq_k_qcje_k_yfje_k_sfje "
                                 "on kzm_ysyfk (k_type, k_ghskh, k_rq, k_qcje, k_yfje, k_sfje)"));
+     }},
+    // On a server the partner lists seek each partner's latest row through
+    // keys compared as bytes.
+    {29, "kzm_ysyfk",
+     [] {
+         for (const QString& s : ServerIndexStatements(QStringLiteral("kzm_ysyfk"))) ExecSql(s);
      }},
 };
 

@@ -84,7 +84,8 @@ void ReadsNoHistory(const SqlText& s)
     }
     QVERIFY2(!ledgerReads.isEmpty(), qPrintable(plan.join('\n')));
     for (const QString& read : std::as_const(ledgerReads))
-        QVERIFY2(read.contains(QRegularExpression("k_ghskh ?= ?")) || read.contains(QRegularExpression("k_rq ?>")),
+        // The server's keys read "lower((k_ghskh)::text)" and "(k_rq)::text".
+        QVERIFY2(read.contains(QRegularExpression("k_ghskh[):a-z]* ?= ?")) || read.contains(QRegularExpression("k_rq[):a-z]* ?>")),
                  qPrintable(plan.join('\n')));
 }
 

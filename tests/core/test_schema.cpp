@@ -606,6 +606,22 @@ private slots:
         QCOMPARE(Dump("kzm_tempyyfx"), kept);
     }
 
+    // Books from before the partner lists read the ledger by partner get the
+    // ledger's indexes a new book has (on a server also the one over keys
+    // compared as bytes), and the lists read through them.
+    void ledgerIndexesOfThePartnerLists()
+    {
+        TestDatabase db;
+        const QList<QStringList> fresh = IndexNames("kzm_ysyfk");
+        QCOMPARE(fresh.size(), engine::IsServer() ? 6 : 4); // four described; the server's key and its own
+        ExecSql("drop index " + IndexName("kzm_ysyfk", "k_type, k_ghskh, k_rq, k_qcje, k_yfje, k_sfje"));
+        if (engine::IsServer()) ExecSql("drop index ix_kzm_ysyfk_partner_keys");
+        WriteSchemaVersion(27);
+        UpgradeSchema();
+        QCOMPARE(ReadSchemaVersion(), LatestSchemaVersion());
+        QCOMPARE(IndexNames("kzm_ysyfk"), fresh);
+    }
+
     // Member passwords stored hashed: a database whose member password held
     // 16 characters keeps every member row and id and takes a hash after the upgrade.
     void memberPasswordsWidened()
