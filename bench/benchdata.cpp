@@ -936,6 +936,20 @@ SqlText FastestLedgerSumsSql(const QString& kind, const QString& from, const QSt
         return {QStringLiteral("select k_ghskh, sum(k_qcje), sum(k_yfje), sum(k_sfje) from kzm_ysyfk "
                                "where k_type=? and k_rq<=? group by k_ghskh"),
                 {kind, end}};
+    // On the server the partner's latest row is sought through the keys its
+    // index holds as bytes, and the period's rows are read by date and summed
+    // by partner.
+    if (engine::IsServer()) {
+        const QString key = engine::CaselessKeySql(QStringLiteral("k_ghskh"));
+        return {QStringLiteral("with s as (select %1 as k, sum(k_qcje) as q, sum(k_yfje) as y, sum(k_sfje) as f "
+                               "from kzm_ysyfk where k_type=? and k_rq>=? and k_rq<=? group by %1) "
+                               "select p.%2, (select b.k_ljje from kzm_ysyfk b where %3=? and %4=%5 and %6<? "
+                               "order by %6 desc, b.id desc limit 1), s.q, s.y, s.f from %7 p left join s on s.k=%5")
+                    .arg(key, code, engine::CaselessKeySql(QStringLiteral("b.k_type")),
+                         engine::CaselessKeySql(QStringLiteral("b.k_ghskh")), engine::CaselessKeySql(QStringLiteral("p.") + code),
+                         engine::TextKeySql(QStringLiteral("b.k_rq")), partners),
+                {kind, from, end, kind, from}};
+    }
     return {QStringLiteral("select p.%1, (select b.k_ljje from kzm_ysyfk b where b.k_type=? and b.k_ghskh=p.%1 "
                            "and b.k_rq<? order by b.k_rq desc, b.id desc limit 1), sum(r.k_qcje), sum(r.k_yfje), "
                            "sum(r.k_sfje) from %2 p left join kzm_ysyfk r on r.k_type=? and r.k_ghskh=p.%1 "
@@ -950,12 +964,15 @@ SqlText FastestBalancesSql(const QString& kind, const QString& to)
     const QString partners = customers ? QStringLiteral("kzm_khxx") : QStringLiteral("kzm_ghsxx");
     const QString code = customers ? QStringLiteral("kh_sn") : QStringLiteral("ghs_sn");
     // On the server a join on each partner's latest row costs more than
-    // reading its balance as a column once (materialized) and testing it.
+    // reading its balance as a column once (materialized) and testing it;
+    // the row is sought through the keys its index holds as bytes.
     if (engine::IsServer())
-        return {QStringLiteral("with b as materialized (select p.%1, (select l.k_ljje from kzm_ysyfk l where l.k_type=? "
-                               "and l.k_ghskh=p.%1 and l.k_rq<=? order by l.k_rq desc, l.id desc limit 1) as ljje "
+        return {QStringLiteral("with b as materialized (select p.%1, (select l.k_ljje from kzm_ysyfk l where %3=? "
+                               "and %4=%5 and %6<=? order by %6 desc, l.id desc limit 1) as ljje "
                                "from %2 p) select * from b where ljje<>0 order by %1")
-                    .arg(code, partners),
+                    .arg(code, partners, engine::CaselessKeySql(QStringLiteral("l.k_type")),
+                         engine::CaselessKeySql(QStringLiteral("l.k_ghskh")), engine::CaselessKeySql(QStringLiteral("p.") + code),
+                         engine::TextKeySql(QStringLiteral("l.k_rq"))),
                 {kind, to + QStringLiteral(" 23:59:59")}};
     return {QStringLiteral("select p.%1, b.k_ljje from %2 p join kzm_ysyfk b on b.id=(select l.id from kzm_ysyfk l "
                            "where l.k_type=? and l.k_ghskh=p.%1 and l.k_rq<=? order by l.k_rq desc, l.id desc limit 1) "
