@@ -469,6 +469,10 @@ private slots:
             ExecSql("insert into kzm_khxx (kh_sn, kh_name, kh_lwje) values (?, ?, 0)", {p, p});
             ExecSql("insert into kzm_ghsxx (ghs_sn, ghs_name, ghs_lwje) values (?, ?, 0)", {p, p});
         }
+        // A partner whose code the ledger holds in other letters' case: codes
+        // match whatever their case.
+        ExecSql("insert into kzm_khxx (kh_sn, kh_name, kh_lwje) values ('p5', 'p5', 0)");
+        ExecSql("insert into kzm_ghsxx (ghs_sn, ghs_name, ghs_lwje) values ('p5', 'p5', 0)");
         for (const QString kind : {"kh", "ghs"}) {
             const auto post = [&](const QString& partner, const QString& date, const char* due, const char* paid,
                                   const QString& no, const char* opening = "0") {
@@ -497,6 +501,8 @@ private slots:
             QVERIFY(DeleteLedgerEntry(idOf("B3")));
             TakeBackLedgerRows(kind, "P1", "A3", "CJ", "2024-03-20 16:30:00");
             post("P2", "2024-03-12", "8.8", "0", "B4");          // entered after a deletion, back-dated
+            post("P5", "2024-02-05", "40", "0", "E1");
+            post("P5", "2024-03-08", "0", "15", "E2");
         }
         // Every period of the lists: all time, a month, periods beginning on a
         // day with rows and within a day's times, one before every row, one
@@ -511,6 +517,11 @@ private slots:
             for (const auto& [from, to] : periods) {
                 const QString start = from.isEmpty() ? "0000-00-00" : from;
                 // Each partner's rows summed, as the ledger was read before.
+                // The codes as the ledger or the partner holds them.
+                const auto folded = [](QList<QStringList> rows) {
+                    for (QStringList& row : rows) row.first() = row.first().toUpper();
+                    return rows;
+                };
                 const QList<QStringList> expected = Figures(
                     "select l.* from " + table + " p join (select k_ghskh, "
                     "coalesce(sum(case when k_rq<? then coalesce(k_qcje,0)+coalesce(k_yfje,0)-coalesce(k_sfje,0) "
@@ -524,18 +535,19 @@ private slots:
                 const QList<QStringList> got = Figures("select l.* from " + table + " p join (" + listed.sql +
                                                            ") l on l.k_ghskh=p." + code + " order by l.k_ghskh",
                                                        listed.params);
-                if (got != expected) qWarning("%s, %s to %s", qPrintable(kind), qPrintable(from), qPrintable(to));
-                QCOMPARE(got, expected);
+                if (folded(got) != folded(expected))
+                    qWarning("%s, %s to %s", qPrintable(kind), qPrintable(from), qPrintable(to));
+                QCOMPARE(folded(got), folded(expected));
                 // The balance as of the period's end alone, as the financial
                 // reports' partner tab and the lending register read it: the
                 // running balance of each partner's latest row up to then.
                 const SqlText balance = LedgerBalanceColumn(kind, "p." + code, to);
                 QList<QStringList> balances;
                 for (const QStringList& row : expected) balances << QStringList{row.first(), row.last()};
-                QCOMPARE(Figures("select * from (select p." + code + " as k_ghskh, " + balance.sql + " as ljje from " +
-                                     table + " p) b where ljje is not null order by k_ghskh",
-                                 balance.params),
-                         balances);
+                QCOMPARE(folded(Figures("select * from (select p." + code + " as k_ghskh, " + balance.sql +
+                                            " as ljje from " + table + " p) b where ljje is not null order by k_ghskh",
+                                        balance.params)),
+                         folded(balances));
             }
         }
         // The figures the cases were chosen for (customers, March): the
@@ -545,7 +557,8 @@ private slots:
         QCOMPARE(Figures("select * from (" + march.sql + ") l order by k_ghskh", march.params),
                  (QList<QStringList>{{"P1", "115.01", "83", "11", "187.01"},
                                      {"P2", "-5", "53.8", "0", "48.8"},
-                                     {"P4", "0", "0", "0", "0"}}));
+                                     {"P4", "0", "0", "0", "0"},
+                                     {"p5", "40", "0", "15", "25"}}));
     }
 
     // A period's partner list reads the ledger through the partners' index,
