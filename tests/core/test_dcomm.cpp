@@ -340,6 +340,30 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(DbError, ConnectDatabase("../escape.mdb"));
     }
 
+    // Statements run on the file connected now: after another file is
+    // connected they reach that one, and with none connected they are refused.
+    void statementsFollowTheConnectedFile()
+    {
+        if (engine::IsServer()) QSKIP("files of the embedded engine");
+        TestDatabase db;
+        ExecSql("update kzm_company set c_jc='甲'");
+        QCOMPARE(QueryScalar("select c_jc from kzm_company"), QString("甲"));
+        ConnectDatabase("second.mdb");
+        QCOMPARE(QueryScalar("select count(*) from sqlite_master"), QString("0"));
+        QVERIFY_THROWS_EXCEPTION(DbError, ExecSql("update kzm_company set c_jc='乙'"));
+        ExecSql("create table kzm_t (t_name text)");
+        ExecSql("insert into kzm_t (t_name) values (?)", {"second"});
+        DisconnectDatabase();
+        QVERIFY_THROWS_EXCEPTION(DbError, ExecSql("insert into kzm_t (t_name) values ('none')"));
+        QVERIFY_THROWS_EXCEPTION(DbError, QueryScalar("select count(*) from kzm_t"));
+        ConnectDatabase("kzm.mdb");
+        QCOMPARE(QueryScalar("select c_jc from kzm_company"), QString("甲"));
+        QCOMPARE(QueryScalar("select count(*) from sqlite_master where name='kzm_t'"), QString("0"));
+        ConnectDatabase("second.mdb");
+        QCOMPARE(QueryScalar("select t_name from kzm_t"), QString("second"));
+        ConnectDatabase("kzm.mdb");
+    }
+
     // In a data folder shared by a group (setgid, as the package's) the books
     // and their journal files are the group's to read and write, nobody else's.
     void booksOfASharedFolder()
