@@ -314,7 +314,10 @@ ConnState& NoteStatement(const QString& conn, const QString& sql)
 {
     if (conn == QLatin1String(kMainConnection) && Hook()) Hook()(sql);
     ConnState& st = States()[conn];
-    st.sinceLastStatement.start();
+    // Inside a transaction the connection is not idle whatever the clock
+    // says: the clock starts again when the transaction ends (reading it for
+    // every statement of a posting costs more than the rest of its bookkeeping).
+    if (st.txDepth == 0) st.sinceLastStatement.start();
     st.runSinceCheckpoint = true;
     return st;
 }
@@ -1218,7 +1221,9 @@ void Transaction::commit()
     if (depth_ == 0) ExecSqlOn(conn.constData(), QStringLiteral("commit"));
     else ExecSqlOn(conn.constData(), QStringLiteral("release sp%1").arg(depth_));
     done_ = true;
-    States()[connection_].txDepth = depth_;
+    ConnState& st = States()[connection_];
+    st.txDepth = depth_;
+    if (depth_ == 0) st.sinceLastStatement.start();
 }
 
 Transaction::~Transaction()
@@ -1238,7 +1243,10 @@ Transaction::~Transaction()
         // The engine may already have rolled back on its own (disk full, I/O error).
     }
     Hook() = saved;
-    if (States().contains(connection_)) States()[connection_].txDepth = depth_;
+    if (const auto it = States().find(connection_); it != States().end()) {
+        it->txDepth = depth_;
+        if (depth_ == 0) it->sinceLastStatement.start();
+    }
 }
 
 bool CheckpointWhenIdle(int idleMs)

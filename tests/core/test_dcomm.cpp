@@ -13,6 +13,7 @@
 #include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QThread>
 #include <QScopeGuard>
 #include <QtTest>
 #include <sqlite3.h>
@@ -362,6 +363,37 @@ private slots:
         ConnectDatabase("second.mdb");
         QCOMPARE(QueryScalar("select t_name from kzm_t"), QString("second"));
         ConnectDatabase("kzm.mdb");
+    }
+
+    // The idle checkpoint waits for the connection to be idle: never inside a
+    // transaction, however long it has been since its last statement, and
+    // only once the time asked has passed since the transaction ended.
+    void checkpointOnlyWhenIdle()
+    {
+        if (engine::IsServer()) QSKIP("checkpoints of the embedded engine");
+        TestDatabase db;
+        CheckpointWhenIdle(0);
+        {
+            Transaction t;
+            ExecSql("update kzm_company set c_jc='甲'");
+            QThread::msleep(150);
+            QVERIFY(!CheckpointWhenIdle(100));
+            t.commit();
+        }
+        QVERIFY(!CheckpointWhenIdle(100));
+        QThread::msleep(150);
+        QVERIFY(CheckpointWhenIdle(100));
+        QVERIFY(!CheckpointWhenIdle(0)); // nothing ran since
+        // A transaction given up counts the same as one committed.
+        {
+            Transaction t;
+            ExecSql("update kzm_company set c_jc='乙'");
+            QThread::msleep(150);
+        }
+        QVERIFY(!CheckpointWhenIdle(100));
+        QThread::msleep(150);
+        QVERIFY(CheckpointWhenIdle(100));
+        QCOMPARE(QueryScalar("select c_jc from kzm_company"), QString("甲"));
     }
 
     // In a data folder shared by a group (setgid, as the package's) the books
