@@ -122,6 +122,12 @@ struct ConnState {
     // The file the connection was opened on, while it should stay open: a
     // server connection found broken is opened on it again.
     QString fileName;
+    // A SQLite connection and its engine handle, taken from the connection
+    // list and the driver once (KeptSqliteHandle): looking them up for every
+    // statement takes a lock and copies. Closing the connection forgets its
+    // state first, and a closed or removed connection is no longer open here.
+    QSqlDatabase sqliteDb;
+    sqlite3* sqlite = nullptr;
 };
 
 QHash<QString, ConnState>& States()
@@ -308,7 +314,10 @@ ConnState& NoteStatement(const QString& conn, const QString& sql)
 {
     if (conn == QLatin1String(kMainConnection) && Hook()) Hook()(sql);
     ConnState& st = States()[conn];
-    st.sinceLastStatement.start();
+    // Inside a transaction the connection is not idle whatever the clock
+    // says: the clock starts again when the transaction ends (reading it for
+    // every statement of a posting costs more than the rest of its bookkeeping).
+    if (st.txDepth == 0) st.sinceLastStatement.start();
     st.runSinceCheckpoint = true;
     return st;
 }
@@ -371,6 +380,22 @@ sqlite3* SqliteHandle(const QSqlDatabase& db)
     const QVariant h = db.driver()->handle();
     if (!h.isValid() || qstrcmp(h.typeName(), "sqlite3*") != 0) return nullptr;
     return *static_cast<sqlite3* const*>(h.constData());
+}
+
+// The engine handle of an open SQLite connection (null for a connection of
+// another driver), as kept with the connection's state after the first look.
+sqlite3* KeptSqliteHandle(const QString& conn, const QString& sql)
+{
+    ConnState& st = States()[conn];
+    if (st.sqlite && st.sqliteDb.isOpen()) return st.sqlite;
+    const QSqlDatabase db = OpenDb(conn, sql);
+    sqlite3* handle = SqliteHandle(db);
+    // (OpenDb changes the states only on a server connection: `st` still stands.)
+    if (handle) {
+        st.sqliteDb = db;
+        st.sqlite = handle;
+    }
+    return handle;
 }
 
 // A value bound the way the generic query layer binds it on SQLite, so a
@@ -1046,8 +1071,7 @@ int ExecSqlOn(const char* connection, const QString& sql, const SqlParams& param
     static const QString main = QString::fromLatin1(kMainConnection);
     const QString conn = qstrcmp(connection, kMainConnection) == 0 ? main : QString::fromLatin1(connection);
     if (!engine::IsServer()) {
-        QSqlDatabase db = OpenDb(conn, sql);
-        if (sqlite3* handle = SqliteHandle(db)) return ExecDirect(conn, handle, sql, params);
+        if (sqlite3* handle = KeptSqliteHandle(conn, sql)) return ExecDirect(conn, handle, sql, params);
     }
     if (PGconn* c = ServerConnection(conn, sql))
         if (const ServerResult r = RunOnServer(conn, c, sql, params, false)) return atoi(PQcmdTuples(r.get()));
@@ -1197,7 +1221,9 @@ void Transaction::commit()
     if (depth_ == 0) ExecSqlOn(conn.constData(), QStringLiteral("commit"));
     else ExecSqlOn(conn.constData(), QStringLiteral("release sp%1").arg(depth_));
     done_ = true;
-    States()[connection_].txDepth = depth_;
+    ConnState& st = States()[connection_];
+    st.txDepth = depth_;
+    if (depth_ == 0) st.sinceLastStatement.start();
 }
 
 Transaction::~Transaction()
@@ -1217,7 +1243,10 @@ Transaction::~Transaction()
         // The engine may already have rolled back on its own (disk full, I/O error).
     }
     Hook() = saved;
-    if (States().contains(connection_)) States()[connection_].txDepth = depth_;
+    if (const auto it = States().find(connection_); it != States().end()) {
+        it->txDepth = depth_;
+        if (depth_ == 0) it->sinceLastStatement.start();
+    }
 }
 
 bool CheckpointWhenIdle(int idleMs)
@@ -1385,7 +1414,7 @@ bool ReadRowsDirect(const QString& conn, const QString& sql, const SqlParams& pa
     if (engine::IsServer()) return ReadServerRows(conn, sql, params, names, kinds, rows);
     // A text of several statements is refused by the generic layer: left to it.
     if (sql.contains(QLatin1Char(';'))) return false;
-    sqlite3* handle = SqliteHandle(OpenDb(conn, sql));
+    sqlite3* handle = KeptSqliteHandle(conn, sql);
     if (!handle) return false;
     const bool ddl = IsSchemaChange(sql);
     ConnState& st = NoteStatement(conn, sql);

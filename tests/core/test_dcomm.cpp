@@ -13,6 +13,7 @@
 #include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QThread>
 #include <QScopeGuard>
 #include <QtTest>
 #include <sqlite3.h>
@@ -338,6 +339,61 @@ private slots:
         ConnectDatabase("kzm.mdb");
         QCOMPARE(QueryScalar("select 1"), QString("1"));
         QVERIFY_THROWS_EXCEPTION(DbError, ConnectDatabase("../escape.mdb"));
+    }
+
+    // Statements run on the file connected now: after another file is
+    // connected they reach that one, and with none connected they are refused.
+    void statementsFollowTheConnectedFile()
+    {
+        if (engine::IsServer()) QSKIP("files of the embedded engine");
+        TestDatabase db;
+        ExecSql("update kzm_company set c_jc='甲'");
+        QCOMPARE(QueryScalar("select c_jc from kzm_company"), QString("甲"));
+        ConnectDatabase("second.mdb");
+        QCOMPARE(QueryScalar("select count(*) from sqlite_master"), QString("0"));
+        QVERIFY_THROWS_EXCEPTION(DbError, ExecSql("update kzm_company set c_jc='乙'"));
+        ExecSql("create table kzm_t (t_name text)");
+        ExecSql("insert into kzm_t (t_name) values (?)", {"second"});
+        DisconnectDatabase();
+        QVERIFY_THROWS_EXCEPTION(DbError, ExecSql("insert into kzm_t (t_name) values ('none')"));
+        QVERIFY_THROWS_EXCEPTION(DbError, QueryScalar("select count(*) from kzm_t"));
+        ConnectDatabase("kzm.mdb");
+        QCOMPARE(QueryScalar("select c_jc from kzm_company"), QString("甲"));
+        QCOMPARE(QueryScalar("select count(*) from sqlite_master where name='kzm_t'"), QString("0"));
+        ConnectDatabase("second.mdb");
+        QCOMPARE(QueryScalar("select t_name from kzm_t"), QString("second"));
+        ConnectDatabase("kzm.mdb");
+    }
+
+    // The idle checkpoint waits for the connection to be idle: never inside a
+    // transaction, however long it has been since its last statement, and
+    // only once the time asked has passed since the transaction ended.
+    void checkpointOnlyWhenIdle()
+    {
+        if (engine::IsServer()) QSKIP("checkpoints of the embedded engine");
+        TestDatabase db;
+        CheckpointWhenIdle(0);
+        {
+            Transaction t;
+            ExecSql("update kzm_company set c_jc='甲'");
+            QThread::msleep(150);
+            QVERIFY(!CheckpointWhenIdle(100));
+            t.commit();
+        }
+        QVERIFY(!CheckpointWhenIdle(100));
+        QThread::msleep(150);
+        QVERIFY(CheckpointWhenIdle(100));
+        QVERIFY(!CheckpointWhenIdle(0)); // nothing ran since
+        // A transaction given up counts the same as one committed.
+        {
+            Transaction t;
+            ExecSql("update kzm_company set c_jc='乙'");
+            QThread::msleep(150);
+        }
+        QVERIFY(!CheckpointWhenIdle(100));
+        QThread::msleep(150);
+        QVERIFY(CheckpointWhenIdle(100));
+        QCOMPARE(QueryScalar("select c_jc from kzm_company"), QString("甲"));
     }
 
     // In a data folder shared by a group (setgid, as the package's) the books
