@@ -165,6 +165,7 @@ private slots:
     }
     void variablesPrintAsTyped()
     {
+        KZM_OPENS_NO_BOOKS();
         QFETCH(QString, note);
         Report r;
         r.setTemplate(QString::fromUtf8(kTemplate));
@@ -184,6 +185,7 @@ private slots:
     // most of the screen.
     void previewOpensAtPageWidth()
     {
+        KZM_OPENS_NO_BOOKS();
         Report r;
         r.setTemplate(QString::fromUtf8(kTemplate));
         Lines(r, 2);
@@ -219,6 +221,7 @@ private slots:
 
     void rowsTotalsAndPagesInThePdf()
     {
+        KZM_OPENS_NO_BOOKS();
         Report r;
         r.setTemplate(QString::fromUtf8(kTemplate));
         r.setVariable("comName", "泽沃机械");
@@ -246,6 +249,7 @@ private slots:
     // field its printing supplies.
     void templatesReadOnlyWhatIsSupplied()
     {
+        KZM_OPENS_NO_BOOKS();
         TestProgramFolder folder;
         for (const ReportTemplateInfo& t : ReportTemplates()) {
             QFile f(Report::templatePath(t.file));
@@ -275,6 +279,7 @@ private slots:
     }
     void wordingOfReturnsAndReceipts()
     {
+        KZM_OPENS_NO_BOOKS();
         QFETCH(QString, file);
         QFETCH(QString, wrong);
         TestProgramFolder folder;
@@ -296,6 +301,7 @@ private slots:
     }
     void longDocumentsPageCleanly()
     {
+        KZM_OPENS_NO_BOOKS();
         QFETCH(QString, file);
         TestProgramFolder folder;
         const ReportTemplateInfo* info = FindReportTemplate(file);
@@ -358,6 +364,7 @@ private slots:
     // The POS slip is one roll as long as its content, with the time of sale.
     void posSlipIsOneRoll()
     {
+        KZM_OPENS_NO_BOOKS();
         TestProgramFolder folder;
         const ReportTemplateInfo* info = FindReportTemplate("posxp.fr3");
         QVector<double> heights;
@@ -390,6 +397,7 @@ private slots:
 
     void groupsAndConditions()
     {
+        KZM_OPENS_NO_BOOKS();
         Report r;
         r.setTemplate("{{#group gsn}}[{{gsn}}:{{@count}}:{{@sum pl_sl}}]{{#rows}}({{@line}}{{gname}}){{/rows}}{{/group}}"
                       "{{#if missing}}有{{#else}}无{{/if}}");
@@ -409,6 +417,7 @@ private slots:
     }
     void printDialogThenCopies()
     {
+        KZM_OPENS_NO_BOOKS();
         QFETCH(int, copies);
         QFETCH(bool, accept);
         QFETCH(int, pages);
@@ -439,6 +448,7 @@ private slots:
     // any printer it says so instead of printing nothing in silence.
     void printDirectGoesToTheDefaultPrinter()
     {
+        KZM_OPENS_NO_BOOKS();
         Report r;
         r.setTemplate(QString::fromUtf8(kTemplate));
         Lines(r, 3);
@@ -470,6 +480,7 @@ private slots:
     }
     void templateFaults()
     {
+        KZM_OPENS_NO_BOOKS();
         QFETCH(QString, source);
         QFETCH(QString, expected);
         const QString msg = Report::checkTemplate(source);
@@ -478,6 +489,7 @@ private slots:
 
     void missingTemplateFile()
     {
+        KZM_OPENS_NO_BOOKS();
         TestProgramFolder folder;
         Report r;
         try {
@@ -500,6 +512,7 @@ private slots:
     }
     void shippedTemplatesRenderSampleData()
     {
+        KZM_OPENS_NO_BOOKS();
         QFETCH(QString, file);
         TestProgramFolder folder;
         const ReportTemplateInfo* info = FindReportTemplate(file);

@@ -76,6 +76,7 @@ private slots:
     void initTestCase() { xls::InstallWorkbookLoader(); }
     void writtenWorkbookReadsBack()
     {
+        KZM_OPENS_NO_BOOKS();
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("样本.xls"));
         WriteFile(path, SampleWorkbook());
@@ -116,6 +117,7 @@ private slots:
     // cells; both read back through our reader with their formats.
     void numberFormatsAndDatesReadBack()
     {
+        KZM_OPENS_NO_BOOKS();
         xls::WorkbookWriter w;
         const int s = w.addSheet(QStringLiteral("格式"));
         w.setColumnFormat(s, 1, QStringLiteral("#,##0.00"));
@@ -170,6 +172,7 @@ private slots:
     }
     void excelFormatsOfDisplayFormats()
     {
+        KZM_OPENS_NO_BOOKS();
         QFETCH(QString, pattern);
         QFETCH(QString, excel);
         QCOMPARE(xls::ExcelNumberFormat(pattern), excel);
@@ -192,6 +195,7 @@ private slots:
     }
     void codesReadFromNumbers()
     {
+        KZM_OPENS_NO_BOOKS();
         QFETCH(QVariant, cell);
         QFETCH(QString, code);
         QCOMPARE(xls::CodeText(cell, 8), code);
@@ -201,6 +205,7 @@ private slots:
     // sheets the one named like the file.
     void importSheetOfAWorkbook()
     {
+        KZM_OPENS_NO_BOOKS();
         QTemporaryDir dir;
         xls::WorkbookWriter one;
         one.appendRow(one.addSheet("采购进货单模板"), {"商品编号"});
@@ -218,6 +223,7 @@ private slots:
 
     void largeWorkbookNeedsExtraAllocationSectors()
     {
+        KZM_OPENS_NO_BOOKS();
         // Over 7 MB: the sector table no longer fits the header's own list.
         xls::WorkbookWriter w;
         const int s = w.addSheet(QStringLiteral("数据"));
@@ -245,6 +251,7 @@ private slots:
 
     void sheetLimitsAndNames()
     {
+        KZM_OPENS_NO_BOOKS();
         xls::WorkbookWriter w;
         const int a = w.addSheet(QStringLiteral("a/b[1]:*?"));
         const int b = w.addSheet(QStringLiteral("A/B[1]:*?"));
@@ -267,6 +274,7 @@ private slots:
     }
     void unreadableFilesGiveClearMessages()
     {
+        KZM_OPENS_NO_BOOKS();
         QFETCH(QString, kind);
         QFETCH(QString, expected);
         QTemporaryDir dir;
@@ -283,6 +291,7 @@ private slots:
 
     void damagedBytesNeverCrash()
     {
+        KZM_OPENS_NO_BOOKS();
         // Overwrite spans of a good workbook: each result opens or fails with a DbError.
         const QByteArray good = SampleWorkbook();
         QTemporaryDir dir;
@@ -308,6 +317,7 @@ private slots:
 
     void readingLeavesNoChildOrDescriptor()
     {
+        KZM_OPENS_NO_BOOKS();
         // Each read runs in a child process: good and damaged files alike
         // leave no open pipe and no child, running or unreaped.
         QTemporaryDir dir;
@@ -388,6 +398,7 @@ private slots:
 
     void libreOfficeOpensWhatWeWrite()
     {
+        KZM_OPENS_NO_BOOKS();
         const QString lo = QStandardPaths::findExecutable(QStringLiteral("libreoffice"));
         if (lo.isEmpty()) QSKIP("libreoffice is not installed");
         QTemporaryDir dir;

@@ -707,6 +707,21 @@ void NoBooksCheck(const char* why)
     g_current->unchecked_ = why;
 }
 
+NoBooksOpened::NoBooksOpened(const char* file, int line) : file_(file), line_(line)
+{
+    SetStatementHook([ran = ran_](const QString& sql) { *ran << sql; });
+}
+
+NoBooksOpened::~NoBooksOpened()
+{
+    SetStatementHook(nullptr);
+    if (ran_->isEmpty() || QTest::currentTestFailed()) return;
+    QTest::qFail(qPrintable(QStringLiteral("marked as opening no books, but ran %1 statement(s), the first: %2")
+                                .arg(ran_->size())
+                                .arg(ran_->first())),
+                 file_, line_);
+}
+
 QStringList Rows(const QString& sql, const SqlParams& params)
 {
     Query q(QStringLiteral("Dump"));

@@ -79,6 +79,32 @@ void BooksPlanted();
 // `why` says so.
 void NoBooksCheck(const char* why);
 
+// A test function that opens no books (a file format, a printed page) runs
+// alike on either engine: the server's run of its program (<name>_pg) skips
+// it and leaves it to the SQLite run. There the function fails when a
+// statement runs on the books' connection after all (it then belongs to both
+// runs: take the mark away). First in the function:
+//
+//     void damagedBytesNeverCrash()
+//     {
+//         KZM_OPENS_NO_BOOKS();
+#define KZM_OPENS_NO_BOOKS()                                                                    \
+    if (TestOnServer()) QSKIP("opens no books: the run on SQLite has it");                      \
+    const NoBooksOpened kzmNoBooksOpened(__FILE__, __LINE__)
+
+class NoBooksOpened {
+public:
+    NoBooksOpened(const char* file, int line);
+    ~NoBooksOpened();
+    NoBooksOpened(const NoBooksOpened&) = delete;
+    NoBooksOpened& operator=(const NoBooksOpened&) = delete;
+
+private:
+    const char* file_;
+    int line_;
+    std::shared_ptr<QStringList> ran_ = std::make_shared<QStringList>();
+};
+
 // A connection of the test support (another program, another workstation)
 // to one of the server's databases, with the settings the program uses;
 // added under the connection name, not opened.

@@ -15,7 +15,6 @@
 #include <QRegularExpression>
 #include <QString>
 #include <QStringList>
-#include <QTextDocumentFragment>
 
 struct PdfWord {
     QRectF box;
@@ -36,6 +35,41 @@ inline QString RunPdfTool(const QString& tool, const QStringList& args)
     return QString::fromUtf8(p.readAllStandardOutput());
 }
 
+// The text of a word as pdftotext writes it in its XHTML: the characters of
+// markup as entities (&amp; &lt; &gt; &quot; &apos;, or by number). Decoded
+// here rather than by Qt's HTML reader: a document for each of a form's
+// hundreds of words costs a test that reads many forms seconds.
+inline QString XmlText(QStringView s)
+{
+    QString out;
+    out.reserve(s.size());
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        const QChar c = s[i];
+        const qsizetype end = c == u'&' ? s.indexOf(u';', i) : -1;
+        if (end < 0) {
+            out += c == QChar::Nbsp ? QChar(u' ') : c;
+            continue;
+        }
+        const QStringView name = s.mid(i + 1, end - i - 1);
+        bool ok = false;
+        char32_t code = 0;
+        if (name.startsWith(u"#x") || name.startsWith(u"#X")) code = name.mid(2).toUInt(&ok, 16);
+        else if (name.startsWith(u'#')) code = name.mid(1).toUInt(&ok, 10);
+        else {
+            static const QHash<QString, char32_t> named{{"amp", '&'}, {"lt", '<'}, {"gt", '>'}, {"quot", '"'}, {"apos", '\''}, {"nbsp", ' '}};
+            code = named.value(name.toString());
+            ok = code != 0;
+        }
+        if (!ok) {
+            out += c;
+            continue;
+        }
+        out += QString::fromUcs4(&code, 1);
+        i = end;
+    }
+    return out;
+}
+
 inline QList<PdfPage> ReadPdfPages(const QString& pdf)
 {
     const QString html = RunPdfTool(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
@@ -54,7 +88,7 @@ inline QList<PdfPage> ReadPdfPages(const QString& pdf)
         QStringList texts;
         while (it.hasNext()) {
             const auto w = it.next();
-            const QString text = QTextDocumentFragment::fromHtml(w.captured(5)).toPlainText();
+            const QString text = XmlText(w.capturedView(5));
             page.words << PdfWord{QRectF(QPointF(w.captured(1).toDouble(), w.captured(2).toDouble()),
                                          QPointF(w.captured(3).toDouble(), w.captured(4).toDouble())),
                                   text};
