@@ -293,6 +293,24 @@ LedgerFigures PartnerLedgerFigures(const QString& kind, const QString& partnerCo
     return f;
 }
 
+namespace {
+
+// The running balance of a partner's latest row whose date passes each of
+// `dateBounds` ("<", "<=" ..., a value bound after the kind for each): one
+// seek down the ledger's partner index, whatever the history. The code's
+// column comes from the program.
+QString LatestRunningBalanceSql(const QString& codeColumn, const QStringList& dateBounds)
+{
+    const QString date = engine::TextKeySql(QStringLiteral("b.k_rq"));
+    QString bounds;
+    for (const QString& op : dateBounds) bounds += QStringLiteral(" and %1%2?").arg(date, op);
+    return QStringLiteral("(select b.k_ljje from kzm_ysyfk b where %1=? and %2=%3%4 order by %5 desc, b.id desc limit 1)")
+        .arg(engine::CaselessKeySql(QStringLiteral("b.k_type")), engine::CaselessKeySql(QStringLiteral("b.k_ghskh")),
+             engine::CaselessKeySql(codeColumn), bounds, date);
+}
+
+} // namespace
+
 SqlText LedgerFiguresByPartnerSql(const QString& kind, const QString& from, const QString& to)
 {
     CheckKind(kind);
@@ -319,21 +337,17 @@ SqlText LedgerFiguresByPartnerSql(const QString& kind, const QString& from, cons
     const bool customers = kind == QLatin1String("kh");
     const QString partners = customers ? QStringLiteral("kzm_khxx") : QStringLiteral("kzm_ghsxx");
     const QString code = QStringLiteral("p.") + (customers ? QStringLiteral("kh_sn") : QStringLiteral("ghs_sn"));
-    const QString opening = QStringLiteral("(select b.k_ljje from kzm_ysyfk b where %1=? and %2=%3 and %4<? and %4<=? "
-                                           "order by %4 desc, b.id desc limit 1)")
-                                .arg(engine::CaselessKeySql(QStringLiteral("b.k_type")),
-                                     engine::CaselessKeySql(QStringLiteral("b.k_ghskh")), engine::CaselessKeySql(code),
-                                     engine::TextKeySql(QStringLiteral("b.k_rq")));
+    const QString opening = LatestRunningBalanceSql(code, {QStringLiteral("<"), QStringLiteral("<=")});
     if (engine::IsServer()) {
         // The server sums the period's rows read by date, grouped by partner,
         // and hands them to the partners: a seek a partner into the period
         // costs it more than the period's rows.
         const QString key = engine::CaselessKeySql(QStringLiteral("r.k_ghskh"));
-        return {QStringLiteral("with s as (select %1 as k, coalesce(sum(r.k_qcje),0)+coalesce(sum(r.k_yfje),0) as yfje, "
+        return {QStringLiteral("with sums as (select %1 as k, coalesce(sum(r.k_qcje),0)+coalesce(sum(r.k_yfje),0) as yfje, "
                                "coalesce(sum(r.k_sfje),0) as sfje from kzm_ysyfk r where r.k_type=? and r.k_rq>=? "
                                "and r.k_rq<=? group by %1), "
-                               "f as materialized (select %2 as k_ghskh, %3 as opening, s.yfje, s.sfje from %4 p "
-                               "left join s on s.k=%5) "
+                               "f as materialized (select %2 as k_ghskh, %3 as opening, sums.yfje, sums.sfje from %4 p "
+                               "left join sums on sums.k=%5) "
                                "select k_ghskh, coalesce(opening,0) as qcje, coalesce(yfje,0) as yfje, "
                                "coalesce(sfje,0) as sfje, coalesce(opening,0)+coalesce(yfje,0)-coalesce(sfje,0) as ljje "
                                "from f where opening is not null or yfje is not null")
@@ -355,15 +369,8 @@ SqlText LedgerFiguresByPartnerSql(const QString& kind, const QString& from, cons
 SqlText LedgerBalanceColumn(const QString& kind, const QString& codeColumn, const QString& to)
 {
     CheckKind(kind);
-    // The running balance of the partner's latest row up to the end of the
-    // day: one seek down the ledger's partner index, whatever the history.
-    // The column's name comes from the program.
-    const QString date = engine::TextKeySql(QStringLiteral("b.k_rq"));
-    return {QStringLiteral("(select b.k_ljje from kzm_ysyfk b where %1=? and %2=%3 and %4<=? "
-                           "order by %4 desc, b.id desc limit 1)")
-                .arg(engine::CaselessKeySql(QStringLiteral("b.k_type")), engine::CaselessKeySql(QStringLiteral("b.k_ghskh")),
-                     engine::CaselessKeySql(codeColumn), date),
-            {kind, EndOfDay(to)}};
+    // The running balance of the partner's latest row up to the end of the day.
+    return {LatestRunningBalanceSql(codeColumn, {QStringLiteral("<=")}), {kind, EndOfDay(to)}};
 }
 
 SqlText LedgerRowsSql(const QString& kind, const QString& from, const QString& to, const QString& partnerCode)
