@@ -128,9 +128,22 @@ int Main(int argc, char** argv)
         std::printf("bench_customer_accounts measures the embedded engine, then starts a server of its own\n");
         return 1;
     }
+    // The balances beside the fastest bare statement for all the page
+    // shows: the customer's name, the sales and returns of the period summed
+    // by customer and the ledger's figures.
     const auto pages = [](const QString& from, const QString& to) {
         const CustomerAccountsFilter f{QDate::fromString(from, Qt::ISODate), QDate::fromString(to, Qt::ISODate), {}};
-        return QList<BenchList>{{"balances", {CustomerBalancesSql(f)}}};
+        const Period p = f.period();
+        const QList<SqlText> documents{
+            {QStringLiteral("select kh_sn as code, sum(ls_yfje) as value from kzm_lsxsd where ls_xsrq>=? and ls_xsrq<=? "
+                            "group by kh_sn"),
+             {p.from, p.endText()}},
+            {QStringLiteral("select kh_sn as code, -sum(th_yfje) as value from kzm_xsthd where th_xsrq>=? and th_xsrq<=? "
+                            "group by kh_sn"),
+             {p.from, p.endText()}}};
+        return QList<BenchList>{{"balances",
+                                 {CustomerBalancesSql(f)},
+                                 {FastestPartnerPageSql(QStringLiteral("kh"), from, to, QStringLiteral("p.kh_name"), documents)}}};
     };
     // "ledger [runs [ledger-rows...]]": the ledger lists alone.
     if (argc > 1 && std::strcmp(argv[1], "ledger") == 0) {

@@ -121,8 +121,31 @@ Figures Measure(int documents, int suppliers, int runs, bool lists)
 int Main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    // The accounts beside the fastest bare statement for all the page shows:
+    // the supplier's name and short name, the sales and returns of its goods
+    // in the period, its receipts and purchase returns summed by supplier and
+    // the ledger's figures.
     const auto pages = [](const QString& from, const QString& to) {
-        return QList<BenchList>{{"supplier accounts", {purchasing::SupplierAccountsSql({QString(), from, to})}}};
+        const SqlParams period{from, to + QStringLiteral(" 23:59:59")};
+        const QList<SqlText> documents{
+            {QStringLiteral("select g.ghs_sn as code, sum(l.ls_zhje) as value from kzm_lsxsd d join kzm_lsxssp l "
+                            "on l.gl_djh=d.gl_djh join kzm_goods g on g.g_sn=l.g_sn where d.ls_xsrq>=? and d.ls_xsrq<=? "
+                            "group by g.ghs_sn"),
+             period},
+            {QStringLiteral("select g.ghs_sn as code, sum(l.th_zje) as value from kzm_xsthd d join kzm_xsthsp l "
+                            "on l.gl_djh=d.gl_djh join kzm_goods g on g.g_sn=l.g_sn where d.th_xsrq>=? and d.th_xsrq<=? "
+                            "group by g.ghs_sn"),
+             period},
+            {QStringLiteral("select ghs_sn as code, sum(j_yfje) as value from kzm_jhd where j_jhrq>=? and j_jhrq<=? "
+                            "group by ghs_sn"),
+             period},
+            {QStringLiteral("select ghs_sn as code, sum(th_yfje) as value from kzm_thd where th_thrq>=? and th_thrq<=? "
+                            "group by ghs_sn"),
+             period}};
+        return QList<BenchList>{{"supplier accounts",
+                                 {purchasing::SupplierAccountsSql({QString(), from, to})},
+                                 {FastestPartnerPageSql(QStringLiteral("ghs"), from, to,
+                                                        QStringLiteral("p.ghs_name, p.ghs_jm"), documents)}}};
     };
     if (engine::IsServer()) {
         std::printf("bench_supplier_accounts measures the embedded engine, then starts a server of its own\n");

@@ -491,13 +491,11 @@ void DropBenchDatabases()
     for (const QString& file : {QStringLiteral("kzm.mdb"), QStringLiteral("codeinfo.dll")})
         if (engine::DatabaseExists(file)) engine::DropDatabase(file);
 }
-// The program never makes the firm's books on a server (the server's set-up
-// does): the benchmark makes its own, empty, as the tests do; the program
-// fills it with its tables when it first opens it.
-void CreateBenchBooks()
+
+// Runs statements on the server's own database "postgres", where databases
+// are made, renamed and dropped.
+void RunOnServer(const QStringList& statements, const QString& failure)
 {
-    if (!engine::ServerChosen()) return;
-    const QString database = engine::ServerDatabaseOf(QStringLiteral("kzm.mdb"));
     const QString conn = QStringLiteral("kzm_bench_admin");
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), conn);
@@ -508,15 +506,28 @@ void CreateBenchBooks()
         db.setDatabaseName(QStringLiteral("postgres"));
         QString error;
         if (!db.open()) error = db.lastError().text();
-        else if (QSqlQuery q(db); !q.exec(QStringLiteral("create database \"%1\" encoding 'UTF8' template template0").arg(database)))
-            error = q.lastError().text();
+        for (const QString& statement : statements) {
+            if (!error.isEmpty()) break;
+            if (QSqlQuery q(db); !q.exec(statement)) error = q.lastError().text();
+        }
         db.close();
         if (!error.isEmpty()) {
             QSqlDatabase::removeDatabase(conn);
-            throw DbError(QStringLiteral("the benchmark's database %1 could not be made: %2").arg(database, error), {});
+            throw DbError(QStringLiteral("%1: %2").arg(failure, error), {});
         }
     }
     QSqlDatabase::removeDatabase(conn);
+}
+
+// The program never makes the firm's books on a server (the server's set-up
+// does): the benchmark makes its own, empty, as the tests do; the program
+// fills it with its tables when it first opens it.
+void CreateBenchBooks()
+{
+    if (!engine::ServerChosen()) return;
+    const QString database = engine::ServerDatabaseOf(QStringLiteral("kzm.mdb"));
+    RunOnServer({QStringLiteral("create database \"%1\" encoding 'UTF8' template template0").arg(database)},
+                QStringLiteral("the benchmark's database %1 could not be made").arg(database));
 }
 } // namespace
 
@@ -534,11 +545,15 @@ BenchDatabase::BenchDatabase()
 BenchDatabase::~BenchDatabase()
 {
     // KZM_BENCH_KEEP=<file> keeps a copy of the embedded books for a look
-    // at the statements by hand: <file>.1, <file>.2, ... in the run's order.
+    // at the statements by hand: <file>.1, <file>.2, ... in the run's order;
+    // on a server the books stay as the databases kzmkeep_1, kzmkeep_2, ...
     static int kept = 0;
-    if (const QString keep = qEnvironmentVariable("KZM_BENCH_KEEP"); !keep.isEmpty() && !engine::IsServer()) {
+    const QString keep = qEnvironmentVariable("KZM_BENCH_KEEP");
+    const bool server = engine::ServerChosen();
+    if (!keep.isEmpty()) ++kept;
+    if (!keep.isEmpty() && !server) {
         try {
-            const QString file = keep + QLatin1Char('.') + QString::number(++kept);
+            const QString file = keep + QLatin1Char('.') + QString::number(kept);
             QFile::remove(file);
             ExecSql(QStringLiteral("vacuum into ?"), {file});
         } catch (const DbError& e) {
@@ -546,6 +561,18 @@ BenchDatabase::~BenchDatabase()
         }
     }
     dm_.reset();
+    if (!keep.isEmpty() && server) {
+        const QString database = engine::ServerDatabaseOf(QStringLiteral("kzm.mdb"));
+        const QString kept_as = QStringLiteral("kzmkeep_%1").arg(kept);
+        try {
+            RunOnServer({QStringLiteral("drop database if exists \"%1\"").arg(kept_as),
+                         QStringLiteral("alter database \"%1\" rename to \"%2\"").arg(database, kept_as)},
+                        QStringLiteral("the benchmark's database %1 could not be kept").arg(database));
+            std::fprintf(stderr, "books kept as the database %s\n", qPrintable(kept_as));
+        } catch (const DbError& e) {
+            std::fprintf(stderr, "%s\n", qPrintable(e.message()));
+        }
+    }
     try {
         DropBenchDatabases();
     } catch (const DbError& e) {
@@ -958,6 +985,57 @@ SqlText FastestLedgerSumsSql(const QString& kind, const QString& from, const QSt
             {kind, from, kind, from, end}};
 }
 
+SqlText FastestPartnerPageSql(const QString& kind, const QString& from, const QString& to, const QString& columns,
+                              const QList<SqlText>& documents)
+{
+    const bool customers = kind == QLatin1String("kh");
+    const QString partners = customers ? QStringLiteral("kzm_khxx") : QStringLiteral("kzm_ghsxx");
+    const QString code = customers ? QStringLiteral("kh_sn") : QStringLiteral("ghs_sn");
+    const QString end = to + QStringLiteral(" 23:59:59");
+    QString values, joins;
+    SqlParams params;
+    for (int i = 0; i < documents.size(); ++i) {
+        values += QStringLiteral(", d%1.value").arg(i);
+        joins += QStringLiteral(" left join (%1) d%2 on d%2.code=p.%3").arg(documents[i].sql).arg(i).arg(code);
+        params += documents[i].params;
+    }
+    const QString head = QStringLiteral("p.%1, %2%3").arg(code, columns, values);
+    // All time: every partner's rows summed by code.
+    if (from.isEmpty()) {
+        SqlText s{QStringLiteral("select %1, l.q, l.y, l.f from %2 p%3 left join (select k_ghskh, sum(k_qcje) as q, "
+                                 "sum(k_yfje) as y, sum(k_sfje) as f from kzm_ysyfk where k_type=? and k_rq<=? "
+                                 "group by k_ghskh) l on l.k_ghskh=p.%4 order by p.id")
+                      .arg(head, partners, joins, code),
+                  params};
+        s.params << kind << end;
+        return s;
+    }
+    if (engine::IsServer()) {
+        const QString key = engine::CaselessKeySql(QStringLiteral("k_ghskh"));
+        const QString partnerKey = engine::CaselessKeySql(QStringLiteral("p.") + code);
+        SqlText s{QStringLiteral("with s as (select %1 as k, sum(k_qcje) as q, sum(k_yfje) as y, sum(k_sfje) as f "
+                                 "from kzm_ysyfk where k_type=? and k_rq>=? and k_rq<=? group by %1) "
+                                 "select %2, (select b.k_ljje from kzm_ysyfk b where %3=? and %4=%5 and %6<? "
+                                 "order by %6 desc, b.id desc limit 1), s.q, s.y, s.f from %7 p%8 left join s on s.k=%5 "
+                                 "order by p.id")
+                      .arg(key, head, engine::CaselessKeySql(QStringLiteral("b.k_type")),
+                           engine::CaselessKeySql(QStringLiteral("b.k_ghskh")), partnerKey,
+                           engine::TextKeySql(QStringLiteral("b.k_rq")), partners, joins),
+                  {kind, from, end, kind, from}};
+        s.params += params;
+        return s;
+    }
+    SqlText s{QStringLiteral("select %1, (select b.k_ljje from kzm_ysyfk b where b.k_type=? and b.k_ghskh=p.%2 "
+                             "and b.k_rq<? order by b.k_rq desc, b.id desc limit 1), sum(r.k_qcje), sum(r.k_yfje), "
+                             "sum(r.k_sfje) from %3 p%4 left join kzm_ysyfk r on r.k_type=? and r.k_ghskh=p.%2 "
+                             "and r.k_rq>=? and r.k_rq<=? group by p.id order by p.id")
+                  .arg(head, code, partners, joins),
+              {kind, from}};
+    s.params += params;
+    s.params << kind << from << end;
+    return s;
+}
+
 SqlText FastestBalancesSql(const QString& kind, const QString& to)
 {
     const bool customers = kind == QLatin1String("kh");
@@ -1021,7 +1099,7 @@ void MeasureLedgerLists(const QString& kind, qint64 rows, int runs,
         const QList<SqlText> fastest{FastestLedgerSumsSql(kind, start, to)};
         for (const BenchList& page : pages(start, to))
             measure(QStringLiteral("%1, %2").arg(QLatin1String(page.name), QLatin1String(period)), page.statements,
-                    fastest);
+                    page.fastest.isEmpty() ? fastest : page.fastest);
         measure(QStringLiteral("ledger figures, %1").arg(QLatin1String(period)), {LedgerFiguresByPartnerSql(kind, start, to)},
                 fastest);
     }

@@ -156,10 +156,21 @@ SqlText FastestLedgerSumsSql(const QString& kind, const QString& from, const QSt
 // (on SQLite that row joined by its id, on the server read as a column).
 SqlText FastestBalancesSql(const QString& kind, const QString& to);
 
-// A page's statements (read in turn) under its name.
+// The fastest bare statement for what a partner page shows: for each
+// partner of the side, in the order of its id, its code and `columns` (of
+// the partner's table), the sums of its documents that the page shows
+// beside the ledger's figures (`documents`: each a statement of the
+// partner's code as `code` and its sum as `value`, a row a partner), then
+// the ledger's figures as FastestLedgerSumsSql reads them; one statement.
+SqlText FastestPartnerPageSql(const QString& kind, const QString& from, const QString& to, const QString& columns,
+                              const QList<SqlText>& documents);
+
+// A page's statements (read in turn) under its name, and the fastest bare
+// statements for the same figures (by default the ledger's figures alone).
 struct BenchList {
     const char* name;
     QList<SqlText> statements;
+    QList<SqlText> fastest = {};
 };
 // The lists of what each partner of the side owes on a new book of
 // MakeBenchLedger (`rows` rows, 2,000 partners) on the engine chosen: the

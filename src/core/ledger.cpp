@@ -309,6 +309,31 @@ QString LatestRunningBalanceSql(const QString& codeColumn, const QStringList& da
              engine::CaselessKeySql(codeColumn), bounds, date);
 }
 
+// The server's joins of a period to its partners: each partner's latest row
+// before the period sought once (lateral: read once, used twice), the period's
+// rows read by date and summed by partner key. With a flat join the server
+// plans a list's partners once; it read the one-seek-a-partner join into the
+// period's rows as a parallel scan of the whole table.
+LedgerFiguresJoin ServerPeriodJoins(const QString& kind, const QString& from, const QString& to,
+                                    const QString& codeColumn)
+{
+    const QString end = EndOfDay(to);
+    const QString key = engine::CaselessKeySql(codeColumn);
+    LedgerFiguresJoin j;
+    j.joins = QStringLiteral(" left join lateral %1 lo on true left join (select %2 as k, "
+                             "coalesce(sum(r.k_qcje),0)+coalesce(sum(r.k_yfje),0) as yfje, coalesce(sum(r.k_sfje),0) as sfje "
+                             "from kzm_ysyfk r where r.k_type=? and r.k_rq>=? and r.k_rq<=? group by %2) ls on ls.k=%3")
+                  .arg(LatestRunningBalanceSql(codeColumn, {QStringLiteral("<"), QStringLiteral("<=")}),
+                       engine::CaselessKeySql(QStringLiteral("r.k_ghskh")), key);
+    j.params = {kind, from, end, kind, from, end};
+    j.opening = QStringLiteral("coalesce(lo.k_ljje,0)");
+    j.due = QStringLiteral("coalesce(ls.yfje,0)");
+    j.paid = QStringLiteral("coalesce(ls.sfje,0)");
+    j.closing = QStringLiteral("coalesce(lo.k_ljje,0)+coalesce(ls.yfje,0)-coalesce(ls.sfje,0)");
+    j.hasRows = QStringLiteral("(lo.k_ljje is not null or ls.k is not null)");
+    return j;
+}
+
 } // namespace
 
 SqlText LedgerFiguresByPartnerSql(const QString& kind, const QString& from, const QString& to)
@@ -332,30 +357,21 @@ SqlText LedgerFiguresByPartnerSql(const QString& kind, const QString& from, cons
     // what the period added and took off are the sums of the period's rows.
     // The balance is null for a partner without rows before the period: a
     // partner with no rows in the period either is left out, as it has no
-    // rows up to the end. The figures are worked out once per partner
-    // (materialized) before they are read several times over.
+    // rows up to the end.
     const bool customers = kind == QLatin1String("kh");
     const QString partners = customers ? QStringLiteral("kzm_khxx") : QStringLiteral("kzm_ghsxx");
     const QString code = QStringLiteral("p.") + (customers ? QStringLiteral("kh_sn") : QStringLiteral("ghs_sn"));
-    const QString opening = LatestRunningBalanceSql(code, {QStringLiteral("<"), QStringLiteral("<=")});
     if (engine::IsServer()) {
-        // The server sums the period's rows read by date, grouped by partner,
-        // and hands them to the partners: a seek a partner into the period
-        // costs it more than the period's rows.
-        const QString key = engine::CaselessKeySql(QStringLiteral("r.k_ghskh"));
-        return {QStringLiteral("with sums as (select %1 as k, coalesce(sum(r.k_qcje),0)+coalesce(sum(r.k_yfje),0) as yfje, "
-                               "coalesce(sum(r.k_sfje),0) as sfje from kzm_ysyfk r where r.k_type=? and r.k_rq>=? "
-                               "and r.k_rq<=? group by %1), "
-                               "f as materialized (select %2 as k_ghskh, %3 as opening, sums.yfje, sums.sfje from %4 p "
-                               "left join sums on sums.k=%5) "
-                               "select k_ghskh, coalesce(opening,0) as qcje, coalesce(yfje,0) as yfje, "
-                               "coalesce(sfje,0) as sfje, coalesce(opening,0)+coalesce(yfje,0)-coalesce(sfje,0) as ljje "
-                               "from f where opening is not null or yfje is not null")
-                    .arg(key, code, opening, partners, engine::CaselessKeySql(code)),
-                {kind, from, end, kind, from, end}};
+        const LedgerFiguresJoin j = ServerPeriodJoins(kind, from, to, code);
+        return {QStringLiteral("select %1 as k_ghskh, %2 as qcje, %3 as yfje, %4 as sfje, %5 as ljje from %6 p%7 where %8")
+                    .arg(code, j.opening, j.due, j.paid, j.closing, partners, j.joins, j.hasRows),
+                j.params};
     }
     // SQLite joins each partner to its period rows through the ledger's
-    // partner index, which holds the amounts.
+    // partner index, which holds the amounts. The figures are worked out
+    // once per partner (materialized) before they are read several times
+    // over.
+    const QString opening = LatestRunningBalanceSql(code, {QStringLiteral("<"), QStringLiteral("<=")});
     return {QStringLiteral("with f as materialized (select %1 as k_ghskh, %2 as opening, "
                            "coalesce(sum(r.k_qcje),0)+coalesce(sum(r.k_yfje),0) as yfje, coalesce(sum(r.k_sfje),0) as sfje, "
                            "count(r.k_rq) as n from %3 p left join kzm_ysyfk r on r.k_type=? and r.k_ghskh=%1 "
@@ -364,6 +380,24 @@ SqlText LedgerFiguresByPartnerSql(const QString& kind, const QString& from, cons
                            "from f where opening is not null or n>0")
                 .arg(code, opening, partners),
             {kind, from, end, kind, from, end}};
+}
+
+LedgerFiguresJoin LedgerFiguresOfPartners(const QString& kind, const QString& from, const QString& to,
+                                          const QString& codeColumn)
+{
+    CheckKind(kind);
+    if (engine::IsServer() && !from.isEmpty()) return ServerPeriodJoins(kind, from, to, codeColumn);
+    // Elsewhere the list's own statement, joined by code.
+    const SqlText list = LedgerFiguresByPartnerSql(kind, from, to);
+    LedgerFiguresJoin j;
+    j.joins = QStringLiteral(" left join (%1) lf on lf.k_ghskh=%2").arg(list.sql, codeColumn);
+    j.params = list.params;
+    j.opening = QStringLiteral("coalesce(lf.qcje,0)");
+    j.due = QStringLiteral("coalesce(lf.yfje,0)");
+    j.paid = QStringLiteral("coalesce(lf.sfje,0)");
+    j.closing = QStringLiteral("coalesce(lf.ljje,0)");
+    j.hasRows = QStringLiteral("lf.k_ghskh is not null");
+    return j;
 }
 
 SqlText LedgerBalanceColumn(const QString& kind, const QString& codeColumn, const QString& to)

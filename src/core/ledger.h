@@ -113,6 +113,19 @@ LedgerFigures PartnerLedgerFigures(const QString& kind, const QString& partnerCo
 // partner, to join to a list of partners: k_ghskh, qcje (opening), yfje (due),
 // sfje (paid), ljje (closing). Throws a DbError for another kind.
 SqlText LedgerFiguresByPartnerSql(const QString& kind, const QString& from, const QString& to);
+// The same figures joined to the partners a statement lists: `joins` are to
+// be written after the partners' table in the statement's from clause, where
+// their values (`params`) bind in turn; `codeColumn` is the partners' code as
+// the statement names it (a column named by the program). The columns are
+// expressions of the statement's select list, 0 for a partner without rows;
+// `hasRows` is true for a partner LedgerFiguresByPartnerSql lists.
+struct LedgerFiguresJoin {
+    QString joins;
+    SqlParams params;
+    QString opening, due, paid, closing, hasRows;
+};
+LedgerFiguresJoin LedgerFiguresOfPartners(const QString& kind, const QString& from, const QString& to,
+                                          const QString& codeColumn);
 // The closing figure above as of the end of the day `to` (the whole history
 // up to then) as a column of a statement over the side's partners: a scalar
 // sub-select on the partner whose code is `codeColumn` (a column of the

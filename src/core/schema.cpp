@@ -147,12 +147,15 @@ void OnTable(const QString& table, const char* action, Work&& work)
 
 // Indexes the server alone needs, over keys it compares as bytes
 // (engine::CaselessKeySql): the ledger's rows by kind, partner, date and id,
-// for the partner lists' seek a partner. SQLite's partner index serves the
-// same reads.
+// for the partner lists' seek a partner. The index holds each row's running
+// balance and the columns its keys are made of: the server reads an index
+// alone only when it holds every column the statement names. SQLite's
+// partner index serves the same reads.
 QStringList ServerIndexStatements(const QString& table)
 {
     if (!engine::IsServer() || table != QLatin1String("kzm_ysyfk")) return {};
-    return {QStringLiteral("create index if not exists ix_kzm_ysyfk_partner_keys on kzm_ysyfk (%1, %2, %3, id)")
+    return {QStringLiteral("create index if not exists ix_kzm_ysyfk_partner_keys on kzm_ysyfk (%1, %2, %3, id) "
+                           "include (k_ljje, k_type, k_ghskh, k_rq)")
                 .arg(engine::CaselessKeySql(QStringLiteral("k_type")), engine::CaselessKeySql(QStringLiteral("k_ghskh")),
                      engine::TextKeySql(QStringLiteral("k_rq")))};
 }
@@ -510,9 +513,15 @@ const Upgrade kUpgrades[] = {
                                 "on kzm_ysyfk (k_type, k_ghskh, k_rq, k_qcje, k_yfje, k_sfje)"));
      }},
     // On a server the partner lists seek each partner's latest row through
-    // keys compared as bytes.
-    {29, "kzm_ysyfk",
+    // keys compared as bytes: the index is made by the next upgrade, in the
+    // form that holds the running balance too.
+    {29, "kzm_ysyfk", [] {}},
+    // The server's partner keys hold each row's running balance and their
+    // columns, so that the seek a partner reads the index alone.
+    {30, "kzm_ysyfk",
      [] {
+         if (!engine::IsServer()) return;
+         ExecSql(QStringLiteral("drop index if exists ix_kzm_ysyfk_partner_keys"));
          for (const QString& s : ServerIndexStatements(QStringLiteral("kzm_ysyfk"))) ExecSql(s);
      }},
 };

@@ -53,7 +53,7 @@ QString Today()
 
 // The plan of the statement reads the ledger only through a partner's
 // rows or from a date on.
-void ReadsNoHistory(const SqlText& s)
+void ReadsNoHistory(const SqlText& s, QStringList* planRead = nullptr)
 {
     const bool server = engine::IsServer();
     QStringList plan;
@@ -82,6 +82,7 @@ void ReadsNoHistory(const SqlText& s)
             ledgerReads << line;
         }
     }
+    if (planRead) *planRead = plan;
     QVERIFY2(!ledgerReads.isEmpty(), qPrintable(plan.join('\n')));
     for (const QString& read : std::as_const(ledgerReads))
         // The server's keys read "lower((k_ghskh)::text)" and "(k_rq)::text".
@@ -571,7 +572,17 @@ private slots:
         ReadsNoHistory(LedgerFiguresByPartnerSql("kh", "2024-03-01", "2024-03-31"));
         // A partner's balance as of a day: a seek down the partner's rows.
         const SqlText balance = LedgerBalanceColumn("kh", "p.kh_sn", "2024-03-31");
-        ReadsNoHistory({"select p.kh_sn, " + balance.sql + " as ljje from kzm_khxx p", balance.params});
+        const SqlText column{"select p.kh_sn, " + balance.sql + " as ljje from kzm_khxx p", balance.params};
+        ReadsNoHistory(column);
+        if (!engine::IsServer()) return;
+        // The server finds the balance in its partner keys without reading
+        // the row, once it knows the rows have not changed since it looked.
+        for (int day = 1; day <= 20; ++day)
+            AddLedgerRow("100001", "kh", QString("2024-02-%1").arg(day, 2, 10, QChar('0')), "1", "0", QString::number(day));
+        ExecSql("vacuum analyze kzm_ysyfk");
+        QStringList plan;
+        ReadsNoHistory(column, &plan);
+        QVERIFY2(plan.join('\n').contains("Index Only Scan Backward using ix_kzm_ysyfk_partner_keys"), qPrintable(plan.join('\n')));
     }
 
     // The partner cards' figures are the ledger's over every posted row, as

@@ -612,14 +612,34 @@ private slots:
     void ledgerIndexesOfThePartnerLists()
     {
         TestDatabase db;
-        const QList<QStringList> fresh = IndexNames("kzm_ysyfk");
-        QCOMPARE(fresh.size(), engine::IsServer() ? 6 : 4); // four described; the server's key and its own
+        const bool server = engine::IsServer();
+        // On the server, what each index holds, as the server writes it out.
+        const auto indexes = [&] {
+            QStringList out;
+            for (const QStringList& r :
+                 server ? RowFields("select indexdef from pg_indexes where tablename='kzm_ysyfk' order by indexname")
+                        : IndexNames("kzm_ysyfk"))
+                out << r.join('|');
+            return out;
+        };
+        const QStringList fresh = indexes();
+        QCOMPARE(fresh.size(), server ? 6 : 4); // four described; the server's key and its own
         ExecSql("drop index " + IndexName("kzm_ysyfk", "k_type, k_ghskh, k_rq, k_qcje, k_yfje, k_sfje"));
-        if (engine::IsServer()) ExecSql("drop index ix_kzm_ysyfk_partner_keys");
+        if (server) ExecSql("drop index ix_kzm_ysyfk_partner_keys");
         WriteSchemaVersion(27);
         UpgradeSchema();
         QCOMPARE(ReadSchemaVersion(), LatestSchemaVersion());
-        QCOMPARE(IndexNames("kzm_ysyfk"), fresh);
+        QCOMPARE(indexes(), fresh);
+        if (!server) return;
+        // A server's book whose partner keys did not hold the running
+        // balance gets them as a new book has them.
+        QVERIFY2(fresh.join("\n").contains("INCLUDE (k_ljje, k_type, k_ghskh, k_rq)"), qPrintable(fresh.join("\n")));
+        ExecSql("drop index ix_kzm_ysyfk_partner_keys");
+        ExecSql("create index ix_kzm_ysyfk_partner_keys on kzm_ysyfk ((lower(k_type::text) collate \"C\"), "
+                "(lower(k_ghskh::text) collate \"C\"), (k_rq::text collate \"C\"), id)");
+        WriteSchemaVersion(29);
+        UpgradeSchema();
+        QCOMPARE(indexes(), fresh);
     }
 
     // Member passwords stored hashed: a database whose member password held

@@ -191,11 +191,14 @@ SqlText SupplierAccountsSql(const SupplierQuery& q, bool owingOnly)
     // Each sum of documents grouped once per supplier over the period, and
     // the ledger's figures of the period: what the firm owes a supplier is
     // the ledger's, never the documents'.
+    const LedgerFiguresJoin ledger =
+        LedgerFiguresOfPartners(QStringLiteral("ghs"), q.dateFrom, q.dateTo, QStringLiteral("s.ghs_sn"));
     SqlText s{QStringLiteral("select * from (select s.id, s.ghs_sn, s.ghs_name, s.ghs_jm, coalesce(xs.je, 0) as xsje, "
                              "coalesce(xt.je, 0) as xsthje, coalesce(xs.je, 0)-coalesce(xt.je, 0) as xshjje, "
-                             "coalesce(jh.yf, 0)+coalesce(th.yf, 0) as jhje, coalesce(l.qcje, 0) as qcje, "
-                             "coalesce(l.yfje, 0) as ysje, coalesce(l.sfje, 0) as sfje, coalesce(l.ljje, 0) as qkje "
-                             "from kzm_ghsxx s "
+                             "coalesce(jh.yf, 0)+coalesce(th.yf, 0) as jhje, %1 as qcje, %2 as ysje, %3 as sfje, "
+                             "%4 as qkje from kzm_ghsxx s ")
+                  .arg(ledger.opening, ledger.due, ledger.paid, ledger.closing) +
+                  QStringLiteral(
                              "left join (select g.ghs_sn, sum(l.ls_zhje) as je from kzm_lsxsd d "
                              "join kzm_lsxssp l on l.gl_djh=d.gl_djh join kzm_goods g on g.g_sn=l.g_sn where 1=1"),
               {}};
@@ -210,9 +213,9 @@ SqlText SupplierAccountsSql(const SupplierQuery& q, bool owingOnly)
     s.sql += QStringLiteral(" group by ghs_sn) jh on jh.ghs_sn=s.ghs_sn "
                             "left join (select ghs_sn, sum(th_yfje) as yf from kzm_thd where 1=1");
     AddSupplierPeriod(s, q, QStringLiteral("th_thrq"));
-    s.sql += QStringLiteral(" group by ghs_sn) th on th.ghs_sn=s.ghs_sn left join (");
-    AppendSupplierSql(s, LedgerFiguresByPartnerSql(QStringLiteral("ghs"), q.dateFrom, q.dateTo));
-    s.sql += QStringLiteral(") l on l.k_ghskh=s.ghs_sn where 1=1");
+    s.sql += QStringLiteral(" group by ghs_sn) th on th.ghs_sn=s.ghs_sn");
+    AppendSupplierSql(s, {ledger.joins, ledger.params});
+    s.sql += QStringLiteral(" where 1=1");
     AddKeywordCondition(s, kSupplierNameShort, SupplierKeyword(q.supplierText));
     s.sql += QStringLiteral(") a");
     if (owingOnly) s.sql += QStringLiteral(" where a.qkje>0");

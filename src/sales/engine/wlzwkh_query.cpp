@@ -175,16 +175,15 @@ SqlText CustomerBalancesSql(const CustomerAccountsFilter& f)
     // what a customer owes is the ledger's, never the documents'. Returns
     // show as the amounts taken back (stored negative), taken off the sales
     // for the total, as on the supplier's side.
-    const SqlText ledger = LedgerFiguresByPartnerSql(QStringLiteral("kh"), p.from, p.to);
+    const LedgerFiguresJoin ledger = LedgerFiguresOfPartners(QStringLiteral("kh"), p.from, p.to, QStringLiteral("k.kh_sn"));
     SqlText t{QStringLiteral("select kh_sn, kh_name, xsje, thje, xsje-thje as hjje, qcje, ysje, ssje, qkje "
                              "from (select k.id, k.kh_sn, k.kh_name, coalesce(s.xsje, 0) as xsje, "
-                             "coalesce(t.thje, 0) as thje, coalesce(l.qcje, 0) as qcje, coalesce(l.yfje, 0) as ysje, "
-                             "coalesce(l.sfje, 0) as ssje, coalesce(l.ljje, 0) as qkje from kzm_khxx k "
+                             "coalesce(t.thje, 0) as thje, %1 as qcje, %2 as ysje, %3 as ssje, %4 as qkje from kzm_khxx k "
                              "left join (select kh_sn, sum(ls_yfje) as xsje from kzm_lsxsd "
                              "where ls_xsrq>=? and ls_xsrq<=? group by kh_sn) s on s.kh_sn=k.kh_sn "
                              "left join (select kh_sn, -sum(th_yfje) as thje from kzm_xsthd "
-                             "where th_xsrq>=? and th_xsrq<=? group by kh_sn) t on t.kh_sn=k.kh_sn left join (") +
-                  ledger.sql + QStringLiteral(") l on l.k_ghskh=k.kh_sn where 1=1"),
+                             "where th_xsrq>=? and th_xsrq<=? group by kh_sn) t on t.kh_sn=k.kh_sn%5 where 1=1")
+                  .arg(ledger.opening, ledger.due, ledger.paid, ledger.closing, ledger.joins),
               {p.from, p.endText(), p.from, p.endText()}};
     t.params += ledger.params;
     AddKeywordCondition(t, {QStringLiteral("k.kh_name"), QStringLiteral("k.kh_jm")}, f.customer);
