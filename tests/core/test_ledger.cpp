@@ -539,6 +539,13 @@ private slots:
                 if (folded(got) != folded(expected))
                     qWarning("%s, %s to %s", qPrintable(kind), qPrintable(from), qPrintable(to));
                 QCOMPARE(folded(got), folded(expected));
+                // The same figures joined to the partners a page lists.
+                const LedgerFiguresJoin joined = LedgerFiguresOfPartners(kind, from, to, "p." + code);
+                QCOMPARE(folded(Figures(QString("select p.%1, %2, %3, %4, %5 from %6 p%7 where %8 order by p.%1")
+                                            .arg(code, joined.opening, joined.due, joined.paid, joined.closing, table,
+                                                 joined.joins, joined.hasRows),
+                                        joined.params)),
+                         folded(expected));
                 // The balance as of the period's end alone, as the financial
                 // reports' partner tab and the lending register read it: the
                 // running balance of each partner's latest row up to then.
