@@ -319,19 +319,17 @@ LedgerFiguresJoin ServerPeriodJoins(const QString& kind, const QString& from, co
 {
     const QString end = EndOfDay(to);
     const QString key = engine::CaselessKeySql(codeColumn);
-    LedgerFiguresJoin j;
-    j.joins = QStringLiteral(" left join lateral %1 lo on true left join (select %2 as k, "
-                             "coalesce(sum(r.k_qcje),0)+coalesce(sum(r.k_yfje),0) as yfje, coalesce(sum(r.k_sfje),0) as sfje "
-                             "from kzm_ysyfk r where r.k_type=? and r.k_rq>=? and r.k_rq<=? group by %2) ls on ls.k=%3")
-                  .arg(LatestRunningBalanceSql(codeColumn, {QStringLiteral("<"), QStringLiteral("<=")}),
-                       engine::CaselessKeySql(QStringLiteral("r.k_ghskh")), key);
-    j.params = {kind, from, end, kind, from, end};
-    j.opening = QStringLiteral("coalesce(lo.k_ljje,0)");
-    j.due = QStringLiteral("coalesce(ls.yfje,0)");
-    j.paid = QStringLiteral("coalesce(ls.sfje,0)");
-    j.closing = QStringLiteral("coalesce(lo.k_ljje,0)+coalesce(ls.yfje,0)-coalesce(ls.sfje,0)");
-    j.hasRows = QStringLiteral("(lo.k_ljje is not null or ls.k is not null)");
-    return j;
+    return {QStringLiteral(" left join lateral %1 lo on true left join (select %2 as k, "
+                           "coalesce(sum(r.k_qcje),0)+coalesce(sum(r.k_yfje),0) as yfje, coalesce(sum(r.k_sfje),0) as sfje "
+                           "from kzm_ysyfk r where r.k_type=? and r.k_rq>=? and r.k_rq<=? group by %2) ls on ls.k=%3")
+                .arg(LatestRunningBalanceSql(codeColumn, {QStringLiteral("<"), QStringLiteral("<=")}),
+                     engine::CaselessKeySql(QStringLiteral("r.k_ghskh")), key),
+            {kind, from, end, kind, from, end},
+            QStringLiteral("coalesce(lo.k_ljje,0)"),
+            QStringLiteral("coalesce(ls.yfje,0)"),
+            QStringLiteral("coalesce(ls.sfje,0)"),
+            QStringLiteral("coalesce(lo.k_ljje,0)+coalesce(ls.yfje,0)-coalesce(ls.sfje,0)"),
+            QStringLiteral("(lo.k_ljje is not null or ls.k is not null)")};
 }
 
 } // namespace
@@ -389,15 +387,13 @@ LedgerFiguresJoin LedgerFiguresOfPartners(const QString& kind, const QString& fr
     if (engine::IsServer() && !from.isEmpty()) return ServerPeriodJoins(kind, from, to, codeColumn);
     // Elsewhere the list's own statement, joined by code.
     const SqlText list = LedgerFiguresByPartnerSql(kind, from, to);
-    LedgerFiguresJoin j;
-    j.joins = QStringLiteral(" left join (%1) lf on lf.k_ghskh=%2").arg(list.sql, codeColumn);
-    j.params = list.params;
-    j.opening = QStringLiteral("coalesce(lf.qcje,0)");
-    j.due = QStringLiteral("coalesce(lf.yfje,0)");
-    j.paid = QStringLiteral("coalesce(lf.sfje,0)");
-    j.closing = QStringLiteral("coalesce(lf.ljje,0)");
-    j.hasRows = QStringLiteral("lf.k_ghskh is not null");
-    return j;
+    return {QStringLiteral(" left join (%1) lf on lf.k_ghskh=%2").arg(list.sql, codeColumn),
+            list.params,
+            QStringLiteral("coalesce(lf.qcje,0)"),
+            QStringLiteral("coalesce(lf.yfje,0)"),
+            QStringLiteral("coalesce(lf.sfje,0)"),
+            QStringLiteral("coalesce(lf.ljje,0)"),
+            QStringLiteral("lf.k_ghskh is not null")};
 }
 
 SqlText LedgerBalanceColumn(const QString& kind, const QString& codeColumn, const QString& to)
