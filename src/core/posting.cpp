@@ -60,6 +60,46 @@ QString MadeOnce(const QString& head, qsizetype n, const std::function<QString()
     return it->text;
 }
 
+// The same for statements run as kept statements: the kept statement of the
+// head and count, or null once very many are kept (the caller then runs its
+// text for one run).
+const KeptSql* KeptOnce(const QString& head, qsizetype n, const std::function<QString()>& make)
+{
+    struct Made {
+        QString head;
+        std::shared_ptr<KeptSql> sql;
+    };
+    static QHash<QPair<const QChar*, qsizetype>, Made> made;
+    const auto key = qMakePair(head.constData(), n);
+    const auto it = made.constFind(key);
+    if (it != made.constEnd()) return it->head.size() == head.size() ? it->sql.get() : nullptr;
+    if (made.size() >= 512) return nullptr;
+    return made.insert(key, {head, std::make_shared<KeptSql>(make())})->sql.get();
+}
+
+// Reads "<select … where [conditions and]> g_sn in (…) order by id" with
+// `first` (when given) before the goods' codes, calling `row` on every row.
+void ReadForGoods(const QString& selectWhere, const QString* first, const QStringList& goods,
+                  const std::function<void(const Statement&)>& row)
+{
+    const auto make = [&] {
+        return selectWhere + QStringLiteral("g_sn in (%1) order by id").arg(Placeholders(goods.size()));
+    };
+    const KeptSql* kept = KeptOnce(selectWhere, goods.size(), make);
+    std::optional<KeptSql> once;
+    if (!kept) kept = &once.emplace(make(), KeptSql::ForOneRun);
+    Statement q(*kept);
+    if (first) q.bind(*first);
+    for (const QString& g : goods) q.bind(g);
+    while (q.next()) row(q);
+}
+
+std::optional<Money> OptionalMoney(const Statement& q, int column)
+{
+    if (q.isNullAt(column)) return std::nullopt;
+    return q.moneyAt(column);
+}
+
 // Opens `q` on "<select … where [conditions and]> g_sn in (…) order by id".
 void OpenForGoods(Query& q, const QString& selectWhere, SqlParams params, const QStringList& goods)
 {
@@ -68,12 +108,6 @@ void OpenForGoods(Query& q, const QString& selectWhere, SqlParams params, const 
                       [&] { return selectWhere + QStringLiteral("g_sn in (%1) order by id").arg(Placeholders(goods.size())); }),
              params);
     q.open();
-}
-
-std::optional<Money> OptionalMoney(const QVariant& v)
-{
-    if (v.isNull()) return std::nullopt;
-    return Money::fromVariant(v);
 }
 
 SqlValue Bind(const std::optional<Money>& m)
@@ -104,12 +138,26 @@ __int128 DivideHalfEven(__int128 x, __int128 d)
 // finish(). A row a statement goes at once, in values kept for the next.
 class RowInserts {
 public:
-    RowInserts(const QString& head, int width)
-        : head_(head), width_(width), perStatement_(engine::RowsPerStatement())
+    // `one`: the kept statement of one row, which a row runs as where the
+    // engine takes a row a statement.
+    RowInserts(const QString& head, int width, const KeptSql* one = nullptr)
+        : head_(head), width_(width), perStatement_(engine::RowsPerStatement()), one_(one)
     {
-        values_.reserve(qsizetype(width) * std::min(perStatement_, 64));
+        if (!(one_ && perStatement_ == 1)) values_.reserve(qsizetype(width) * std::min(perStatement_, 64));
     }
     SqlParams& row() { return values_; }
+    // A row of `width` values.
+    template <class... V>
+    void add(const V&... v)
+    {
+        if (one_ && perStatement_ == 1) {
+            dcomm_detail::EngineStatements own;
+            Statement(*one_).values(v...).exec();
+            return;
+        }
+        (values_.append(SqlValue(v)), ...);
+        add();
+    }
     void add()
     {
         if (++rows_ >= perStatement_) finish();
@@ -135,9 +183,16 @@ private:
     const QString& head_;
     int width_;
     int perStatement_;
+    const KeptSql* one_;
     int rows_ = 0;
     SqlParams values_;
 };
+
+// The text of a one-row insert of RowInserts.
+QString OneRowInsert(const QString& head, int width)
+{
+    return head + QLatin1Char('(') + Placeholders(width) + QLatin1Char(')');
+}
 
 void InsertRows(const QString& head, int width, const SqlParams& values)
 {
@@ -168,26 +223,21 @@ void UpdateRowsById(const char* table, std::initializer_list<SetColumn> columns,
     if (engine::RowsPerStatement() == 1) {
         // The text of the update a row, made once for the table and columns
         // (the callers name them with literals).
-        static QHash<QPair<const char*, const char*>, QString> texts;
-        QString& made = texts[qMakePair(table, columns.size() ? columns.begin()->name : nullptr)];
-        if (made.isEmpty()) {
-            QString& sql = made;
-            sql = QStringLiteral("update %1 set ").arg(QLatin1StringView(table));
+        static QHash<QPair<const char*, const char*>, std::shared_ptr<KeptSql>> texts;
+        std::shared_ptr<KeptSql>& made = texts[qMakePair(table, columns.size() ? columns.begin()->name : nullptr)];
+        if (!made) {
+            QString sql = QStringLiteral("update %1 set ").arg(QLatin1StringView(table));
             int c = 0;
             for (const SetColumn& col : columns)
                 sql += (c++ ? QStringLiteral(", ") : QString()) + QLatin1StringView(col.name) +
                        (col.numeric ? QStringLiteral("=cast(? as numeric)") : QStringLiteral("=?"));
             sql += QStringLiteral(" where id=?");
+            made = std::make_shared<KeptSql>(sql);
         }
-        // (A copy: the engine finds a text again by its place only while
-        // someone else holds it too.)
-        const QString sql = made;
-        SqlParams values;
         for (qsizetype i = 0; i < ids.size(); ++i) {
-            values.clear();
-            values.reserve(rowValues[i].size() + 1);
-            values << rowValues[i] << SqlValue(ids[i]);
-            ExecSql(sql, values);
+            Statement update(*made);
+            for (const SqlValue& v : rowValues[i]) update.bind(v);
+            update.bind(ids[i]).exec();
         }
         return;
     }
@@ -372,18 +422,15 @@ void MoveWarehouseStock(const QString& warehouse, const QList<StockMove>& lines)
         std::optional<Money> cost;
         std::optional<Money> sold;
     };
-    Query q(QStringLiteral("PostingStock"));
     // Every goods gets its row written, in the order the lines first name it.
     const QStringList order = DistinctGoods(lines);
-    OpenForGoods(q, QStringLiteral("select id, g_sn, kc_sl, kc_cbj, kc_xssl from kzm_kcsp where ck_sn=? and "),
-                 {warehouse}, order);
     QHash<QString, Row> rows;
-    for (int i = 0; i < q.recordCount(); ++i) {
-        const QString g = q.text(i, 1);
-        if (rows.contains(g)) continue; // the first row of a goods is its stock
-        rows.insert(g, {q.value(i, 0).toLongLong(), Money::fromVariant(q.value(i, 2)), OptionalMoney(q.value(i, 3)),
-                        OptionalMoney(q.value(i, 4))});
-    }
+    ReadForGoods(QStringLiteral("select id, g_sn, kc_sl, kc_cbj, kc_xssl from kzm_kcsp where ck_sn=? and "), &warehouse,
+                 order, [&](const Statement& q) {
+                     const QString g = q.textAt(1);
+                     if (rows.contains(g)) return; // the first row of a goods is its stock
+                     rows.insert(g, {q.int64At(0), q.moneyAt(2), OptionalMoney(q, 3), OptionalMoney(q, 4)});
+                 });
     // The preset purchase price of the goods that get a new row at it.
     QStringList unstocked;
     for (const StockMove& l : lines)
@@ -439,33 +486,31 @@ void MoveGoodsTotals(const QList<GoodsMove>& lines)
         QVariant supplier;
         std::optional<Money> presetPrice, costPrice; // g_jj, g_cbj
     };
-    Query q(QStringLiteral("PostingGoodsTotals"));
     const QStringList goods = DistinctGoods(lines);
-    OpenForGoods(q, QStringLiteral("select id, g_sn, g_kc, g_pjjj, g_cgpl, g_xspl, g_scjj, ghs_sn, g_jgpl, g_plpl, g_jj, "
-                                   "g_cbj from kzm_goods where "),
-                 {}, goods);
     QHash<QString, Row> rows;
-    for (int i = 0; i < q.recordCount(); ++i) {
-        const QString g = q.text(i, 1);
-        if (rows.contains(g)) continue;
-        Row r;
-        r.id = q.value(i, 0).toLongLong();
-        r.qty = Money::fromVariant(q.value(i, 2));
-        r.average = OptionalMoney(q.value(i, 3));
-        r.purchaseUses = q.value(i, 4).toLongLong();
-        r.saleUses = q.value(i, 5).toLongLong();
-        r.purchaseUsesStored = q.value(i, 4);
-        r.saleUsesStored = q.value(i, 5);
-        r.lastPrice = OptionalMoney(q.value(i, 6));
-        r.supplier = q.value(i, 7);
-        r.producedUses = q.value(i, 8).toLongLong();
-        r.consumedUses = q.value(i, 9).toLongLong();
-        r.producedUsesStored = q.value(i, 8);
-        r.consumedUsesStored = q.value(i, 9);
-        r.presetPrice = OptionalMoney(q.value(i, 10));
-        r.costPrice = OptionalMoney(q.value(i, 11));
-        rows.insert(g, r);
-    }
+    ReadForGoods(QStringLiteral("select id, g_sn, g_kc, g_pjjj, g_cgpl, g_xspl, g_scjj, ghs_sn, g_jgpl, g_plpl, g_jj, "
+                                "g_cbj from kzm_goods where "),
+                 nullptr, goods, [&](const Statement& q) {
+                     const QString g = q.textAt(1);
+                     if (rows.contains(g)) return;
+                     Row r;
+                     r.id = q.int64At(0);
+                     r.qty = q.moneyAt(2);
+                     r.average = OptionalMoney(q, 3);
+                     r.purchaseUsesStored = q.valueAt(4);
+                     r.saleUsesStored = q.valueAt(5);
+                     r.purchaseUses = r.purchaseUsesStored.toLongLong();
+                     r.saleUses = r.saleUsesStored.toLongLong();
+                     r.lastPrice = OptionalMoney(q, 6);
+                     r.supplier = q.valueAt(7);
+                     r.producedUsesStored = q.valueAt(8);
+                     r.consumedUsesStored = q.valueAt(9);
+                     r.producedUses = r.producedUsesStored.toLongLong();
+                     r.consumedUses = r.consumedUsesStored.toLongLong();
+                     r.presetPrice = OptionalMoney(q, 10);
+                     r.costPrice = OptionalMoney(q, 11);
+                     rows.insert(g, r);
+                 });
     for (const GoodsMove& l : lines) {
         auto it = rows.find(l.goods);
         if (it == rows.end()) continue; // goods that no longer exist have no totals
@@ -519,16 +564,15 @@ void AddMovementRows(const MovementDocument& doc, const QList<MovementLine>& lin
         "insert into kzm_goodslist (gl_flag, gl_djh, gl_kdrq, g_sn, g_name, g_jm, dw_name, gg_name, "
         "color_name, gl_dj, gl_sl, gl_zje, gl_lr, u_name, a_name, ck_sn, ck_name, ghs_sn, ghs_name, "
         "gl_sysl, gl_fdmc, gl_dqkc, g_xlh, t_ph) values ");
-    RowInserts rows(head, 24);
+    static const KeptSql one(OneRowInsert(head, 24));
+    RowInserts rows(head, 24, &one);
     for (const MovementLine& l : lines) {
         const auto it = labels.constFind(l.goods);
         if (it == labels.constEnd()) continue;
-        rows.row() << doc.flag << doc.docNo << doc.date << l.goods << it->name << it->shortCode << it->unit << it->spec
-                   << it->colour << l.price << l.qty << l.amount << l.profit << doc.handlerName << l.operatorName
-                   << doc.warehouseCode << doc.warehouseName << doc.partnerCode << doc.partnerName
-                   << l.remaining.value_or(l.qty) << QString() << 0 << l.serials
-                   << (l.batch.isEmpty() ? SqlValue::null() : SqlValue(l.batch));
-        rows.add();
+        rows.add(doc.flag, doc.docNo, doc.date, l.goods, it->name, it->shortCode, it->unit, it->spec, it->colour,
+                 l.price, l.qty, l.amount, l.profit, doc.handlerName, l.operatorName, doc.warehouseCode,
+                 doc.warehouseName, doc.partnerCode, doc.partnerName, l.remaining.value_or(l.qty), QString(), 0,
+                 l.serials, l.batch.isEmpty() ? SqlValue::null() : SqlValue(l.batch));
     }
     rows.finish();
 }
@@ -538,13 +582,13 @@ void AddDailyChanges(const PostingContext& ctx, const QString& date, const QList
 {
     static const QString head =
         QStringLiteral("insert into kzm_tempspbd (t_rq, g_sn, g_name, t_cg, t_ct, t_cj, t_xs, t_xt, t_xj, a_name) values ");
-    RowInserts rows(head, 10);
+    static const KeptSql one(OneRowInsert(head, 10));
+    RowInserts rows(head, 10, &one);
     for (const DailyChange& c : changes) {
         const auto it = labels.constFind(c.goods);
         if (it == labels.constEnd()) continue;
-        rows.row() << date << c.goods << it->name << c.purchased << c.purchaseReturned << c.processed << c.sold
-                   << c.saleReturned << c.counterSold << ctx.operatorName;
-        rows.add();
+        rows.add(date, c.goods, it->name, c.purchased, c.purchaseReturned, c.processed, c.sold, c.saleReturned,
+                 c.counterSold, ctx.operatorName);
     }
     rows.finish();
 }
@@ -573,16 +617,18 @@ Outcome<> NoCashAccount(const CashEntry& e)
 
 void WriteCashRow(const PostingContext& ctx, const CashEntry& e, const QString& accountName)
 {
-    ExecSql(QStringLiteral("insert into kzm_xjyh (xj_rq, gl_djh, xj_dlx, xj_je, u_name, ghs_name, ghs_sn, ck_name, "
-                           "xj_kmmc, xj_note, a_name) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-            {e.date, e.docNo, e.kind, e.amount, e.handlerName, e.partnerName, e.partnerCode, e.warehouseName,
-             accountName, e.note, ctx.operatorName});
+    static const KeptSql insert(u"insert into kzm_xjyh (xj_rq, gl_djh, xj_dlx, xj_je, u_name, ghs_name, ghs_sn, "
+                                u"ck_name, xj_kmmc, xj_note, a_name) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    Statement(insert)
+        .values(e.date, e.docNo, e.kind, e.amount, e.handlerName, e.partnerName, e.partnerCode, e.warehouseName,
+                accountName, e.note, ctx.operatorName)
+        .exec();
 }
 
 void MoveCashAccount(const CashEntry& e)
 {
-    ExecSql(QStringLiteral("update kzm_yhzh set yh_zje=round(coalesce(yh_zje, 0)+?, 4) where yh_sn=?"),
-            {e.amount, e.accountCode});
+    static const KeptSql update(u"update kzm_yhzh set yh_zje=round(coalesce(yh_zje, 0)+?, 4) where yh_sn=?");
+    Statement(update).values(e.amount, e.accountCode).exec();
 }
 
 } // namespace
@@ -783,13 +829,14 @@ Money PostLedgerEntry(const PostingContext& ctx, const LedgerEntry& e)
     const bool later = at.laterRows;
     const Money amount = e.opening + e.due - e.paid;
     const Money balance = at.balanceBefore + amount;
-    ExecSql(QStringLiteral("insert into kzm_ysyfk (k_ghskh, a_name, u_sn, k_fkfs, k_sfje, k_yhje, k_qcje, k_ljje, "
-                           "k_yfje, k_type, k_djlx, k_djtxt, k_note, k_flag, k_rq, gl_djh) "
-                           "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-            {e.partnerCode, ctx.operatorName, e.handlerCode, e.account, e.paid, e.discount, e.opening, balance, e.due,
-             e.kind, e.docKind, e.docText, e.note.trimmed(), e.flag, e.date, e.docNo});
+    static const KeptSql insert(u"insert into kzm_ysyfk (k_ghskh, a_name, u_sn, k_fkfs, k_sfje, k_yhje, k_qcje, "
+                                u"k_ljje, k_yfje, k_type, k_djlx, k_djtxt, k_note, k_flag, k_rq, gl_djh) "
+                                u"values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    Statement(insert)
+        .values(e.partnerCode, ctx.operatorName, e.handlerCode, e.account, e.paid, e.discount, e.opening, balance,
+                e.due, e.kind, e.docKind, e.docText, e.note.trimmed(), e.flag, e.date, e.docNo)
+        .exec();
     const bool customer = e.kind == QLatin1String("kh");
-    const QLatin1StringView counter = customer ? QLatin1StringView("kh_pl") : QLatin1StringView("ghs_pl");
     if (later) {
         // The new row's id is the largest: every row after it is dated later.
         if (e.countPartner)
@@ -801,12 +848,15 @@ Money PostLedgerEntry(const PostingContext& ctx, const LedgerEntry& e)
                    ? ShiftLedgerAfter(e.partnerCode, e.kind, e.date, kAfterTheDate, amount)
                    : RecomputeLedgerFrom(e.partnerCode, e.kind, e.date);
     }
-    const QString count = e.countPartner ? QStringLiteral("%1=coalesce(%1, 0)+1, ").arg(counter) : QString();
-    // Table and column names come from the program.
-    if (customer)
-        ExecSql(QStringLiteral("update kzm_khxx set %1kh_lwje=? where kh_sn=?").arg(count), {balance, e.partnerCode});
-    else
-        ExecSql(QStringLiteral("update kzm_ghsxx set %1ghs_lwje=? where ghs_sn=?").arg(count), {balance, e.partnerCode});
+    // The partner's balance, and its count of entries when the entry counts.
+    static const KeptSql customerBalance(u"update kzm_khxx set kh_lwje=? where kh_sn=?");
+    static const KeptSql customerCounted(u"update kzm_khxx set kh_pl=coalesce(kh_pl, 0)+1, kh_lwje=? where kh_sn=?");
+    static const KeptSql supplierBalance(u"update kzm_ghsxx set ghs_lwje=? where ghs_sn=?");
+    static const KeptSql supplierCounted(
+        u"update kzm_ghsxx set ghs_pl=coalesce(ghs_pl, 0)+1, ghs_lwje=? where ghs_sn=?");
+    const KeptSql& update = customer ? (e.countPartner ? customerCounted : customerBalance)
+                                     : (e.countPartner ? supplierCounted : supplierBalance);
+    Statement(update).values(balance, e.partnerCode).exec();
     return balance;
 }
 
@@ -907,32 +957,33 @@ void CarryLedgerForward(const QString& operatorName)
 
 void AddDayFigures(const PostingContext&, const QString& date, const DayFigures& f)
 {
-    const QString sql = QStringLiteral(
-        "update kzm_tempyyfx set yy_cgsl=round(coalesce(yy_cgsl, 0)+?, 4), yy_cgje=round(coalesce(yy_cgje, 0)+?, 4), "
-        "yy_xssl=round(coalesce(yy_xssl, 0)+?, 4), yy_xsje=round(coalesce(yy_xsje, 0)+?, 4), "
-        "yy_xscb=round(coalesce(yy_xscb, 0)+?, 4), yy_xslr=round(coalesce(yy_xslr, 0)+?, 4) where yy_rq=?");
-    const SqlParams params{f.purchaseQty, f.purchaseAmount, f.saleQty, f.saleAmount, f.saleCost, f.saleProfit, date};
-    if (ExecSql(sql, params) > 0) return;
+    static const KeptSql update(
+        u"update kzm_tempyyfx set yy_cgsl=round(coalesce(yy_cgsl, 0)+?, 4), yy_cgje=round(coalesce(yy_cgje, 0)+?, 4), "
+        u"yy_xssl=round(coalesce(yy_xssl, 0)+?, 4), yy_xsje=round(coalesce(yy_xsje, 0)+?, 4), "
+        u"yy_xscb=round(coalesce(yy_xscb, 0)+?, 4), yy_xslr=round(coalesce(yy_xslr, 0)+?, 4) where yy_rq=?");
+    Statement day(update);
+    day.values(f.purchaseQty, f.purchaseAmount, f.saleQty, f.saleAmount, f.saleCost, f.saleProfit, date);
+    if (day.exec() > 0) return;
     EnsureAnalysisDay(date);
-    ExecSql(sql, params);
+    day.exec();
 }
 
 void AddMonthFigures(const QString& month, const QString& warehouse, const MonthFigures& f)
 {
-    const QString sql = QStringLiteral(
-        "update kzm_kcjs set js_sl=round(coalesce(js_sl, 0)+?, 4), js_zje=round(coalesce(js_zje, 0)+?, 4), "
-        "js_cgsl=round(coalesce(js_cgsl, 0)+?, 4), js_cgje=round(coalesce(js_cgje, 0)+?, 4), "
-        "js_xssl=round(coalesce(js_xssl, 0)+?, 4), js_xsje=round(coalesce(js_xsje, 0)+?, 4), "
-        "js_xslr=round(coalesce(js_xslr, 0)+?, 4), js_xscb=round(coalesce(js_xscb, 0)+?, 4), "
-        "js_jgsl=round(coalesce(js_jgsl, 0)+?, 4), js_jgcb=round(coalesce(js_jgcb, 0)+?, 4), "
-        "js_wfsl=round(coalesce(js_wfsl, 0)+?, 4), js_wfcb=round(coalesce(js_wfcb, 0)+?, 4) "
-        "where js_rq=? and ck_sn=?");
-    const SqlParams params{f.stockQty,    f.stockValue,  f.purchaseQty, f.purchaseAmount, f.saleQty,
-                           f.saleAmount,  f.saleProfit,  f.saleCost,    f.producedQty,    f.producedCost,
-                           f.outsourcedQty, f.outsourcedCost, month,    warehouse};
-    if (ExecSql(sql, params) > 0) return;
+    static const KeptSql update(
+        u"update kzm_kcjs set js_sl=round(coalesce(js_sl, 0)+?, 4), js_zje=round(coalesce(js_zje, 0)+?, 4), "
+        u"js_cgsl=round(coalesce(js_cgsl, 0)+?, 4), js_cgje=round(coalesce(js_cgje, 0)+?, 4), "
+        u"js_xssl=round(coalesce(js_xssl, 0)+?, 4), js_xsje=round(coalesce(js_xsje, 0)+?, 4), "
+        u"js_xslr=round(coalesce(js_xslr, 0)+?, 4), js_xscb=round(coalesce(js_xscb, 0)+?, 4), "
+        u"js_jgsl=round(coalesce(js_jgsl, 0)+?, 4), js_jgcb=round(coalesce(js_jgcb, 0)+?, 4), "
+        u"js_wfsl=round(coalesce(js_wfsl, 0)+?, 4), js_wfcb=round(coalesce(js_wfcb, 0)+?, 4) "
+        u"where js_rq=? and ck_sn=?");
+    Statement row(update);
+    row.values(f.stockQty, f.stockValue, f.purchaseQty, f.purchaseAmount, f.saleQty, f.saleAmount, f.saleProfit,
+               f.saleCost, f.producedQty, f.producedCost, f.outsourcedQty, f.outsourcedCost, month, warehouse);
+    if (row.exec() > 0) return;
     EnsureStockMonthRow(month, warehouse);
-    ExecSql(sql, params);
+    row.exec();
 }
 
 void DeleteDatedMonthFigures(const DatedRows& rows)
@@ -958,8 +1009,8 @@ void UncountHandler(const QString& staffCode, HandlerCounter counter)
 
 void LogPosting(const PostingContext& ctx, const QString& text)
 {
-    ExecSql(QStringLiteral("insert into kzm_log (log_time, a_name, log_note) values (?, ?, ?)"),
-            {ctx.time, ctx.logOperator, text});
+    static const KeptSql insert(u"insert into kzm_log (log_time, a_name, log_note) values (?, ?, ?)");
+    Statement(insert).values(ctx.time, ctx.logOperator, text).exec();
 }
 
 void AddExpenseEntry(const PostingContext& ctx, const ExpenseEntry& e)
