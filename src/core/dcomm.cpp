@@ -403,9 +403,10 @@ sqlite3* SqliteHandle(const QSqlDatabase& db)
 
 // The engine handle of an open SQLite connection (null for a connection of
 // another driver), as kept with the connection's state after the first look.
-sqlite3* KeptSqliteHandle(const QString& conn, const QString& sql)
+sqlite3* KeptSqliteHandle(const QString& conn, const QString& sql, ConnState** state = nullptr)
 {
     ConnState& st = States()[conn];
+    if (state) *state = &st;
     if (st.sqlite && st.sqliteDb.isOpen()) return st.sqlite;
     const QSqlDatabase db = OpenDb(conn, sql);
     sqlite3* handle = SqliteHandle(db);
@@ -1578,12 +1579,13 @@ const QString& MainConnectionName()
 // such, any other text through the engine's own conversion; never null.
 QString ColumnText(sqlite3_stmt* s, int c)
 {
-    const auto* u = reinterpret_cast<const char*>(sqlite3_column_text(s, c));
-    const int size = sqlite3_column_bytes(s, c);
+    sqlite3_value* v = sqlite3_column_value(s, c);
+    const auto* u = reinterpret_cast<const char*>(sqlite3_value_text(v));
+    const int size = sqlite3_value_bytes(v);
     if (u && RowStore::IsPlainUtf8(u, size)) return size ? QString::fromUtf8(u, size) : QStringLiteral("");
-    const auto* w = static_cast<const QChar*>(sqlite3_column_text16(s, c));
+    const auto* w = static_cast<const QChar*>(sqlite3_value_text16(v));
     if (!w) throw EngineError(SQLITE_NOMEM, QString::fromUtf8(sqlite3_errstr(SQLITE_NOMEM)), QString());
-    const int units = sqlite3_column_bytes16(s, c) / 2;
+    const int units = sqlite3_value_bytes16(v) / 2;
     return units ? QString(w, units) : QStringLiteral("");
 }
 
@@ -1591,15 +1593,16 @@ QString ColumnText(sqlite3_stmt* s, int c)
 // reals, a NULL as a null text, texts, bytes.
 QVariant ColumnValue(sqlite3_stmt* s, int c)
 {
-    switch (sqlite3_column_type(s, c)) {
+    sqlite3_value* v = sqlite3_column_value(s, c);
+    switch (sqlite3_value_type(v)) {
     case SQLITE_INTEGER:
-        return QVariant(qint64(sqlite3_column_int64(s, c)));
+        return QVariant(qint64(sqlite3_value_int64(v)));
     case SQLITE_FLOAT:
-        return QVariant(sqlite3_column_double(s, c));
+        return QVariant(sqlite3_value_double(v));
     case SQLITE_NULL:
         return QVariant(QMetaType::fromType<QString>());
     case SQLITE_BLOB:
-        return QByteArray(static_cast<const char*>(sqlite3_column_blob(s, c)), sqlite3_column_bytes(s, c));
+        return QByteArray(static_cast<const char*>(sqlite3_value_blob(v)), sqlite3_value_bytes(v));
     default:
         return ColumnText(s, c);
     }
@@ -1618,9 +1621,10 @@ Statement::Statement(const KeptSql& sql) : sql_(sql)
 {
     if (engine::IsServer()) return;
     const QString& conn = MainConnectionName();
-    sqlite3* handle = KeptSqliteHandle(conn, sql.sql_);
+    ConnState* st = nullptr;
+    sqlite3* handle = KeptSqliteHandle(conn, sql.sql_, &st);
     if (!handle) return; // another driver: the general path
-    DirectStatements& d = *States()[conn].direct;
+    DirectStatements& d = *st->direct;
     if (d.db != handle) {
         d.clear();
         d.forgetKept();
@@ -1647,17 +1651,36 @@ Statement::Statement(const KeptSql& sql) : sql_(sql)
             d.kept.push_back(s);
             sql.prepared_ = s;
             sql.generation_ = d.generation;
+            sql.flagsPrepared_ = -1;
         }
     }
     if (!own_) sql.inUse_ = true;
     marks_ = sqlite3_bind_parameter_count(s_);
+    // The columns declared as flags, which read as text in their own way: as
+    // the engine prepared the statement last (it prepares it anew when the
+    // schema changed).
+    const int prepared = sqlite3_stmt_status(s_, SQLITE_STMTSTATUS_REPREPARE, 0);
+    if (own_ || sql.flagsPrepared_ != prepared) {
+        quint64 flags = 0;
+        const int n = std::min(sqlite3_column_count(s_), 64);
+        for (int c = 0; c < n; ++c)
+            if (DeclaredBit(sqlite3_column_decltype(s_, c))) flags |= quint64(1) << c;
+        if (own_) {
+            flags_ = flags;
+            return;
+        }
+        sql.flags_ = flags;
+        sql.flagsPrepared_ = prepared;
+    }
+    flags_ = sql.flags_;
 }
 
 Statement::~Statement()
 {
     if (s_) {
+        // Every run binds all its values anew: the texts bound here are not
+        // read again.
         sqlite3_reset(s_);
-        sqlite3_clear_bindings(s_);
         if (own_) sqlite3_finalize(s_);
         else sql_.inUse_ = false;
     }
@@ -1812,21 +1835,27 @@ bool Statement::next()
     return false;
 }
 
+// (The cells are read as values of the row, without taking the connection's
+// lock on every call: a connection is only ever used by the thread that
+// opened it.)
+
 qint64 Statement::int64At(int column) const
 {
     if (!s_) return rows_->value(row_, column).toLongLong();
-    if (sqlite3_column_type(s_, column) == SQLITE_INTEGER) return sqlite3_column_int64(s_, column);
+    sqlite3_value* v = sqlite3_column_value(s_, column);
+    if (sqlite3_value_type(v) == SQLITE_INTEGER) return sqlite3_value_int64(v);
     return ColumnValue(s_, column).toLongLong();
 }
 
 Money Statement::moneyAt(int column) const
 {
     if (!s_) return Money::fromVariant(rows_->value(row_, column));
-    switch (sqlite3_column_type(s_, column)) {
+    sqlite3_value* v = sqlite3_column_value(s_, column);
+    switch (sqlite3_value_type(v)) {
     case SQLITE_FLOAT:
-        return Money::fromDouble(sqlite3_column_double(s_, column));
+        return Money::fromDouble(sqlite3_value_double(v));
     case SQLITE_INTEGER:
-        return Money::fromInt64(sqlite3_column_int64(s_, column));
+        return Money::fromInt64(sqlite3_value_int64(v));
     case SQLITE_NULL:
         return Money();
     default:
@@ -1837,17 +1866,16 @@ Money Statement::moneyAt(int column) const
 QString Statement::textAt(int column) const
 {
     if (!s_) return rows_->text(row_, column);
-    const int type = sqlite3_column_type(s_, column);
+    const int type = sqlite3_value_type(sqlite3_column_value(s_, column));
     if (type == SQLITE_NULL) return QString();
-    const char* decl = sqlite3_column_decltype(s_, column);
-    if (type == SQLITE_TEXT && !DeclaredBit(decl)) return ColumnText(s_, column);
-    return Query::textOf(ColumnValue(s_, column), Query::kindOfDeclType(QByteArray(decl)));
+    if (type == SQLITE_TEXT && !(column < 64 && (flags_ >> column & 1))) return ColumnText(s_, column);
+    return Query::textOf(ColumnValue(s_, column), Query::kindOfDeclType(QByteArray(sqlite3_column_decltype(s_, column))));
 }
 
 bool Statement::isNullAt(int column) const
 {
     if (!s_) return rows_->value(row_, column).isNull();
-    return sqlite3_column_type(s_, column) == SQLITE_NULL;
+    return sqlite3_value_type(sqlite3_column_value(s_, column)) == SQLITE_NULL;
 }
 
 QVariant Statement::valueAt(int column) const

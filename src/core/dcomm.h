@@ -118,6 +118,9 @@ private:
     mutable sqlite3_stmt* prepared_ = nullptr;
     mutable quint64 generation_ = 0;
     mutable bool inUse_ = false;
+    // Its columns declared as flags, as it was prepared (-1: not yet read).
+    mutable quint64 flags_ = 0;
+    mutable int flagsPrepared_ = -1;
 };
 
 class Statement {
@@ -172,6 +175,7 @@ private:
     bool own_ = false;          // prepared for this run alone (the kept one was in use)
     int marks_ = 0;
     int bound_ = 0;
+    quint64 flags_ = 0; // the columns declared as flags
     bool started_ = false;
     // Texts bound on SQLite stay where they are until the run ends.
     char inline_[1024];

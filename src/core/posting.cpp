@@ -77,23 +77,6 @@ const KeptSql* KeptOnce(const QString& head, qsizetype n, const std::function<QS
     return made.insert(key, {head, std::make_shared<KeptSql>(make())})->sql.get();
 }
 
-// Reads "<select … where [conditions and]> g_sn in (…) order by id" with
-// `first` (when given) before the goods' codes, calling `row` on every row.
-void ReadForGoods(const QString& selectWhere, const QString* first, const QStringList& goods,
-                  const std::function<void(const Statement&)>& row)
-{
-    const auto make = [&] {
-        return selectWhere + QStringLiteral("g_sn in (%1) order by id").arg(Placeholders(goods.size()));
-    };
-    const KeptSql* kept = KeptOnce(selectWhere, goods.size(), make);
-    std::optional<KeptSql> once;
-    if (!kept) kept = &once.emplace(make(), KeptSql::ForOneRun);
-    Statement q(*kept);
-    if (first) q.bind(*first);
-    for (const QString& g : goods) q.bind(g);
-    while (q.next()) row(q);
-}
-
 std::optional<Money> OptionalMoney(const Statement& q, int column)
 {
     if (q.isNullAt(column)) return std::nullopt;
@@ -211,11 +194,39 @@ struct SetColumn {
     bool numeric;
 };
 
-// One update of many rows by id: rowValues[i] holds the new values of the
+SqlValue AsValue(const std::optional<Money>& m)
+{
+    return Bind(m);
+}
+template <class T>
+SqlValue AsValue(const T& v)
+{
+    return SqlValue(v);
+}
+
+// Where the values of a row go: bound to a kept statement as they are, or
+// kept as general values.
+class RowValues {
+public:
+    explicit RowValues(Statement& s) : statement_(&s) {}
+    explicit RowValues(SqlParams& p) : params_(&p) {}
+    template <class... V>
+    void values(const V&... v)
+    {
+        if (statement_) statement_->values(v...);
+        else (params_->append(AsValue(v)), ...);
+    }
+
+private:
+    Statement* statement_ = nullptr;
+    SqlParams* params_ = nullptr;
+};
+
+// One update of many rows by id: values(i, row) gives the new values of the
 // columns for ids[i]. Where the engine takes a row a statement, one update
 // by id a row.
 void UpdateRowsById(const char* table, std::initializer_list<SetColumn> columns, const QList<qint64>& ids,
-                    const QList<SqlParams>& rowValues)
+                    const std::function<void(qsizetype, RowValues&)>& values)
 {
     if (ids.isEmpty()) return;
     // How many rows go to a statement is the engine's choice.
@@ -236,7 +247,8 @@ void UpdateRowsById(const char* table, std::initializer_list<SetColumn> columns,
         }
         for (qsizetype i = 0; i < ids.size(); ++i) {
             Statement update(*made);
-            for (const SqlValue& v : rowValues[i]) update.bind(v);
+            RowValues row(update);
+            values(i, row);
             update.bind(ids[i]).exec();
         }
         return;
@@ -263,6 +275,11 @@ void UpdateRowsById(const char* table, std::initializer_list<SetColumn> columns,
     // (A copy: the engine finds a text again by its place only while
     // someone else holds it too.)
     const QString sql = made;
+    QList<SqlParams> rowValues(ids.size());
+    for (qsizetype i = 0; i < ids.size(); ++i) {
+        RowValues row(rowValues[i]);
+        values(i, row);
+    }
     SqlParams params;
     params.reserve(ids.size() * (2 * qsizetype(columns.size()) + 1));
     for (qsizetype c = 0; c < qsizetype(columns.size()); ++c)
@@ -272,6 +289,21 @@ void UpdateRowsById(const char* table, std::initializer_list<SetColumn> columns,
 }
 
 } // namespace
+
+void ReadForGoods(const QString& selectWhere, const QString* first, const QStringList& goods,
+                  const std::function<void(const Statement&)>& row)
+{
+    const auto make = [&] {
+        return selectWhere + QStringLiteral("g_sn in (%1) order by id").arg(Placeholders(goods.size()));
+    };
+    const KeptSql* kept = KeptOnce(selectWhere, goods.size(), make);
+    std::optional<KeptSql> once;
+    if (!kept) kept = &once.emplace(make(), KeptSql::ForOneRun);
+    Statement q(*kept);
+    if (first) q.bind(*first);
+    for (const QString& g : goods) q.bind(g);
+    while (q.next()) row(q);
+}
 
 const PartnerTable& SupplierTable()
 {
@@ -459,17 +491,18 @@ void MoveWarehouseStock(const QString& warehouse, const QList<StockMove>& lines)
     }
     SqlParams inserts;
     QList<qint64> ids;
-    QList<SqlParams> updates;
+    QList<const Row*> updated;
     for (const QString& g : std::as_const(order)) {
         const Row& r = rows[g];
         if (r.id == 0) {
             inserts << r.qty << Bind(r.cost) << r.sold.value_or(Money()) << g << warehouse;
         } else {
             ids << r.id;
-            updates << SqlParams{r.qty, Bind(r.cost), Bind(r.sold)};
+            updated << &r;
         }
     }
-    UpdateRowsById("kzm_kcsp", {{"kc_sl", true}, {"kc_cbj", true}, {"kc_xssl", true}}, ids, updates);
+    UpdateRowsById("kzm_kcsp", {{"kc_sl", true}, {"kc_cbj", true}, {"kc_xssl", true}}, ids,
+                   [&](qsizetype i, RowValues& row) { row.values(updated[i]->qty, updated[i]->cost, updated[i]->sold); });
     InsertRows(QStringLiteral("insert into kzm_kcsp (kc_sl, kc_cbj, kc_xssl, g_sn, ck_sn) values "), 5, inserts);
 }
 
@@ -537,25 +570,21 @@ void MoveGoodsTotals(const QList<GoodsMove>& lines)
     for (const QString& g : goods)
         if (rows.contains(g)) order << g;
     QList<qint64> ids;
-    QList<SqlParams> updates;
+    QList<const Row*> updated;
     for (const QString& g : std::as_const(order)) {
         const Row& r = rows[g];
         ids << r.id;
-        updates << SqlParams{r.qty,
-                             Bind(r.average),
-                             SqlValue(r.purchaseUsesStored),
-                             SqlValue(r.saleUsesStored),
-                             Bind(r.lastPrice),
-                             SqlValue(r.supplier),
-                             SqlValue(r.producedUsesStored),
-                             SqlValue(r.consumedUsesStored),
-                             Bind(r.presetPrice),
-                             Bind(r.costPrice)};
+        updated << &r;
     }
     UpdateRowsById("kzm_goods",
                    {{"g_kc", true}, {"g_pjjj", true}, {"g_cgpl", true}, {"g_xspl", true}, {"g_scjj", true},
                     {"ghs_sn", false}, {"g_jgpl", true}, {"g_plpl", true}, {"g_jj", true}, {"g_cbj", true}},
-                   ids, updates);
+                   ids, [&](qsizetype i, RowValues& row) {
+                       const Row& r = *updated[i];
+                       row.values(r.qty, r.average, SqlValue(r.purchaseUsesStored), SqlValue(r.saleUsesStored),
+                                  r.lastPrice, SqlValue(r.supplier), SqlValue(r.producedUsesStored),
+                                  SqlValue(r.consumedUsesStored), r.presetPrice, r.costPrice);
+                   });
 }
 
 void AddMovementRows(const MovementDocument& doc, const QList<MovementLine>& lines, const GoodsLabels& labels)
