@@ -83,19 +83,15 @@ std::optional<Money> OptionalMoney(const Statement& q, int column)
     return q.moneyAt(column);
 }
 
-// Opens `q` on "<select … where [conditions and]> g_sn in (…) order by id".
-void OpenForGoods(Query& q, const QString& selectWhere, SqlParams params, const QStringList& goods)
-{
-    for (const QString& g : goods) params << g;
-    q.setSql(MadeOnce(selectWhere, goods.size(),
-                      [&] { return selectWhere + QStringLiteral("g_sn in (%1) order by id").arg(Placeholders(goods.size())); }),
-             params);
-    q.open();
-}
-
-SqlValue Bind(const std::optional<Money>& m)
+// A value as the general path binds it; an absent amount NULL.
+SqlValue AsValue(const std::optional<Money>& m)
 {
     return m ? SqlValue(*m) : SqlValue::null();
+}
+template <class T>
+SqlValue AsValue(const T& v)
+{
+    return SqlValue(v);
 }
 
 // x / d rounded to the nearest integer, an exact half to the even one.
@@ -116,33 +112,27 @@ __int128 DivideHalfEven(__int128 x, __int128 d)
 }
 
 // Inserts many rows, as many to a statement as the engine takes best: `head`
-// is "insert into t (c1, …, cn) values " and each row's n values are
-// appended to row() and handed over with add(); the rows left go with
-// finish(). A row a statement goes at once, in values kept for the next.
+// is "insert into t (c1, …, cn) values " and each row's n values are handed
+// over with add(…); the rows left go with finish(). Where the engine takes a
+// row a statement, a row runs at once as the kept one-row insert.
 class RowInserts {
 public:
-    // `one`: the kept statement of one row, which a row runs as where the
-    // engine takes a row a statement.
-    RowInserts(const QString& head, int width, const KeptSql* one = nullptr)
+    // `one`: the kept statement of one row (OneRowInsert).
+    RowInserts(const QString& head, int width, const KeptSql& one)
         : head_(head), width_(width), perStatement_(engine::RowsPerStatement()), one_(one)
     {
-        if (!(one_ && perStatement_ == 1)) values_.reserve(qsizetype(width) * std::min(perStatement_, 64));
+        if (perStatement_ > 1) values_.reserve(qsizetype(width) * std::min(perStatement_, 64));
     }
-    SqlParams& row() { return values_; }
     // A row of `width` values.
     template <class... V>
     void add(const V&... v)
     {
-        if (one_ && perStatement_ == 1) {
+        if (perStatement_ == 1) {
             dcomm_detail::EngineStatements own;
-            Statement(*one_).values(v...).exec();
+            Statement(one_).values(v...).exec();
             return;
         }
-        (values_.append(SqlValue(v)), ...);
-        add();
-    }
-    void add()
-    {
+        (values_.append(AsValue(v)), ...);
         if (++rows_ >= perStatement_) finish();
     }
     void finish()
@@ -166,7 +156,7 @@ private:
     const QString& head_;
     int width_;
     int perStatement_;
-    const KeptSql* one_;
+    const KeptSql& one_;
     int rows_ = 0;
     SqlParams values_;
 };
@@ -177,32 +167,12 @@ QString OneRowInsert(const QString& head, int width)
     return head + QLatin1Char('(') + Placeholders(width) + QLatin1Char(')');
 }
 
-void InsertRows(const QString& head, int width, const SqlParams& values)
-{
-    RowInserts rows(head, width);
-    for (qsizetype first = 0; first + width <= values.size(); first += width) {
-        for (qsizetype i = first; i < first + width; ++i) rows.row() << values[i];
-        rows.add();
-    }
-    rows.finish();
-}
-
 // A column that UpdateRowsById writes; numeric ones get their values cast, so
 // that the server knows their type as SQLite does.
 struct SetColumn {
     const char* name;
     bool numeric;
 };
-
-SqlValue AsValue(const std::optional<Money>& m)
-{
-    return Bind(m);
-}
-template <class T>
-SqlValue AsValue(const T& v)
-{
-    return SqlValue(v);
-}
 
 // Where the values of a row go: bound to a kept statement as they are, or
 // kept as general values.
@@ -331,10 +301,11 @@ DocumentParties ReadDocumentParties(const DocumentToCheck& d)
     QString key = d.headerTable + apart + d.headerNoColumn + apart + d.headerSaved + apart + QChar(accountByBooks ? '1' : '0');
     if (d.partner) key += apart + d.partner->table + apart + d.partner->codeColumn + apart + d.partner->nameColumn;
     for (const SqlText& e : d.extraCounts) key += apart + e.sql;
-    static QHash<QString, QString> texts;
-    if (texts.size() > 256 && !texts.contains(key)) texts.clear();
-    QString& sql = texts[key];
-    if (sql.isEmpty()) {
+    static QHash<QString, std::shared_ptr<KeptSql>> kept;
+    if (kept.size() > 256 && !kept.contains(key)) kept.clear();
+    std::shared_ptr<KeptSql>& made = kept[key];
+    if (!made) {
+        QString sql;
         const QString account =
             accountByBooks ? QStringLiteral("(case when cast((select cs_xjyh from kzm_xtcs order by id limit 1) as text) in ('0', 'False') "
                                             "then (select yh_sn from kzm_yhzh order by id limit 1) else ? end)")
@@ -352,29 +323,31 @@ DocumentParties ReadDocumentParties(const DocumentToCheck& d)
             sql += QStringLiteral(", (select count(*) from %1 where %2=?), (select %3 from %1 where %2=? order by id limit 1)")
                        .arg(d.partner->table, d.partner->codeColumn, d.partner->nameColumn);
         for (const SqlText& e : d.extraCounts) sql += QStringLiteral(", (") + e.sql + QStringLiteral(")");
+        made = std::make_shared<KeptSql>(sql);
     }
-    SqlParams params{d.warehouseCode, d.handlerCode, d.docNo, d.docNo, ReservationHolder(), d.warehouseCode,
-                     d.handlerCode, d.accountCode, d.accountCode};
-    if (d.partner) params << d.partnerCode << d.partnerCode;
-    for (const SqlText& e : d.extraCounts) params += e.params;
-    Query q(QStringLiteral("PostingParties"));
-    q.setSql(sql, params);
-    q.open();
+    // (Held while it runs: a later kind may clear the kept ones.)
+    const std::shared_ptr<KeptSql> sql = made;
+    Statement q(*sql);
+    q.values(d.warehouseCode, d.handlerCode, d.docNo, d.docNo, ReservationHolder(), d.warehouseCode, d.handlerCode,
+             d.accountCode, d.accountCode);
+    if (d.partner) q.values(d.partnerCode, d.partnerCode);
+    for (const SqlText& e : d.extraCounts)
+        for (const SqlValue& v : e.params) q.bind(v);
     DocumentParties p;
-    if (q.isEmpty()) return p;
-    auto exists = [&](int c) { return q.value(0, c).toLongLong() > 0; };
+    if (!q.next()) return p;
+    auto exists = [&](int c) { return q.int64At(c) > 0; };
     p.warehouse = exists(0);
     p.handler = exists(1);
     p.posted = exists(2);
     p.heldElsewhere = exists(3);
-    p.warehouseName = q.text(0, 4);
-    p.handlerName = q.text(0, 5);
-    p.accountName = q.text(0, 6);
-    if (!p.accountName.isEmpty()) p.accountCode = q.text(0, 7);
+    p.warehouseName = q.textAt(4);
+    p.handlerName = q.textAt(5);
+    p.accountName = q.textAt(6);
+    if (!p.accountName.isEmpty()) p.accountCode = q.textAt(7);
     int c = 8;
     if (d.partner) {
         p.partner = exists(c);
-        p.partnerName = q.text(0, c + 1);
+        p.partnerName = q.textAt(c + 1);
         c += 2;
     }
     for (int i = 0; i < d.extraCounts.size(); ++i) p.extra << exists(c + i);
@@ -424,13 +397,12 @@ GoodsLabels ReadGoodsLabels(const QStringList& goods)
 {
     GoodsLabels out;
     if (goods.isEmpty()) return out;
-    Query q(QStringLiteral("PostingGoods"));
-    OpenForGoods(q, QStringLiteral("select g_sn, g_name, g_jm, dw_name, gg_name, color_name from kzm_goods where "), {},
-                 goods);
-    for (int i = 0; i < q.recordCount(); ++i) {
-        const QString code = q.text(i, 0);
-        if (!out.contains(code)) out.insert(code, {q.text(i, 1), q.text(i, 2), q.text(i, 3), q.text(i, 4), q.text(i, 5)});
-    }
+    ReadForGoods(QStringLiteral("select g_sn, g_name, g_jm, dw_name, gg_name, color_name from kzm_goods where "), nullptr,
+                 goods, [&](const Statement& q) {
+                     const QString code = q.textAt(0);
+                     if (!out.contains(code))
+                         out.insert(code, {q.textAt(1), q.textAt(2), q.textAt(3), q.textAt(4), q.textAt(5)});
+                 });
     return out;
 }
 
@@ -468,14 +440,12 @@ void MoveWarehouseStock(const QString& warehouse, const QList<StockMove>& lines)
     for (const StockMove& l : lines)
         if (l.presetCost && !l.averaged && !rows.contains(l.goods) && !unstocked.contains(l.goods)) unstocked << l.goods;
     QHash<QString, Money> preset;
-    if (!unstocked.isEmpty()) {
-        Query p(QStringLiteral("PostingPresetPrice"));
-        OpenForGoods(p, QStringLiteral("select g_sn, g_jj from kzm_goods where "), {}, unstocked);
-        for (int i = 0; i < p.recordCount(); ++i) {
-            const QString g = p.text(i, 0);
-            if (!preset.contains(g)) preset.insert(g, Money::fromVariant(p.value(i, 1)));
-        }
-    }
+    if (!unstocked.isEmpty())
+        ReadForGoods(QStringLiteral("select g_sn, g_jj from kzm_goods where "), nullptr, unstocked,
+                     [&](const Statement& p) {
+                         const QString g = p.textAt(0);
+                         if (!preset.contains(g)) preset.insert(g, p.moneyAt(1));
+                     });
     for (const StockMove& l : lines) {
         auto it = rows.find(l.goods);
         if (it == rows.end()) {
@@ -489,13 +459,13 @@ void MoveWarehouseStock(const QString& warehouse, const QList<StockMove>& lines)
             if (!l.sold.isZero()) r.sold = r.sold.value_or(Money()) + l.sold;
         }
     }
-    SqlParams inserts;
+    QStringList added;
     QList<qint64> ids;
     QList<const Row*> updated;
     for (const QString& g : std::as_const(order)) {
         const Row& r = rows[g];
         if (r.id == 0) {
-            inserts << r.qty << Bind(r.cost) << r.sold.value_or(Money()) << g << warehouse;
+            added << g;
         } else {
             ids << r.id;
             updated << &r;
@@ -503,7 +473,14 @@ void MoveWarehouseStock(const QString& warehouse, const QList<StockMove>& lines)
     }
     UpdateRowsById("kzm_kcsp", {{"kc_sl", true}, {"kc_cbj", true}, {"kc_xssl", true}}, ids,
                    [&](qsizetype i, RowValues& row) { row.values(updated[i]->qty, updated[i]->cost, updated[i]->sold); });
-    InsertRows(QStringLiteral("insert into kzm_kcsp (kc_sl, kc_cbj, kc_xssl, g_sn, ck_sn) values "), 5, inserts);
+    static const QString head = QStringLiteral("insert into kzm_kcsp (kc_sl, kc_cbj, kc_xssl, g_sn, ck_sn) values ");
+    static const KeptSql one(OneRowInsert(head, 5));
+    RowInserts inserts(head, 5, one);
+    for (const QString& g : std::as_const(added)) {
+        const Row& r = rows[g];
+        inserts.add(r.qty, r.cost, r.sold.value_or(Money()), g, warehouse);
+    }
+    inserts.finish();
 }
 
 void MoveGoodsTotals(const QList<GoodsMove>& lines)
@@ -594,7 +571,7 @@ void AddMovementRows(const MovementDocument& doc, const QList<MovementLine>& lin
         "color_name, gl_dj, gl_sl, gl_zje, gl_lr, u_name, a_name, ck_sn, ck_name, ghs_sn, ghs_name, "
         "gl_sysl, gl_fdmc, gl_dqkc, g_xlh, t_ph) values ");
     static const KeptSql one(OneRowInsert(head, 24));
-    RowInserts rows(head, 24, &one);
+    RowInserts rows(head, 24, one);
     for (const MovementLine& l : lines) {
         const auto it = labels.constFind(l.goods);
         if (it == labels.constEnd()) continue;
@@ -612,7 +589,7 @@ void AddDailyChanges(const PostingContext& ctx, const QString& date, const QList
     static const QString head =
         QStringLiteral("insert into kzm_tempspbd (t_rq, g_sn, g_name, t_cg, t_ct, t_cj, t_xs, t_xt, t_xj, a_name) values ");
     static const KeptSql one(OneRowInsert(head, 10));
-    RowInserts rows(head, 10, &one);
+    RowInserts rows(head, 10, one);
     for (const DailyChange& c : changes) {
         const auto it = labels.constFind(c.goods);
         if (it == labels.constEnd()) continue;
