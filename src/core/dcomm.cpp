@@ -40,6 +40,10 @@ namespace {
 // Statements that change rows on a SQLite connection, prepared once on the
 // engine's own handle and kept: they bind their values straight to the
 // engine, without the per-value bookkeeping of the generic query layer.
+// The kept statements of the program's code (KeptSql) prepared on a
+// connection are theirs while its kept statements are of this generation.
+quint64 g_keptGeneration = 0;
+
 struct DirectStatements {
     // What a read gives besides its rows, as the generic layer names it: kept
     // with the statement, looked at again when the engine prepared it anew.
@@ -62,10 +66,25 @@ struct DirectStatements {
     QHash<QString, sqlite3_stmt*> readsByText;
     QHash<sqlite3_stmt*, Shape> shapes;
     QHash<const QChar*, Seen> seen, seenReads;
+    // The handles of the kept statements (KeptSql): they stay while the
+    // connection does, changes of the schema included (the engine prepares a
+    // statement anew when the schema it read has changed).
+    std::vector<sqlite3_stmt*> kept;
+    quint64 generation = ++g_keptGeneration;
     DirectStatements() = default;
     DirectStatements(const DirectStatements&) = delete;
     DirectStatements& operator=(const DirectStatements&) = delete;
-    ~DirectStatements() { clear(); }
+    ~DirectStatements()
+    {
+        clear();
+        forgetKept();
+    }
+    void forgetKept()
+    {
+        for (sqlite3_stmt* s : kept) sqlite3_finalize(s);
+        kept.clear();
+        generation = ++g_keptGeneration;
+    }
     void clear()
     {
         for (sqlite3_stmt* s : std::as_const(byText)) sqlite3_finalize(s);
@@ -384,9 +403,10 @@ sqlite3* SqliteHandle(const QSqlDatabase& db)
 
 // The engine handle of an open SQLite connection (null for a connection of
 // another driver), as kept with the connection's state after the first look.
-sqlite3* KeptSqliteHandle(const QString& conn, const QString& sql)
+sqlite3* KeptSqliteHandle(const QString& conn, const QString& sql, ConnState** state = nullptr)
 {
     ConnState& st = States()[conn];
+    if (state) *state = &st;
     if (st.sqlite && st.sqliteDb.isOpen()) return st.sqlite;
     const QSqlDatabase db = OpenDb(conn, sql);
     sqlite3* handle = SqliteHandle(db);
@@ -450,6 +470,8 @@ private:
     QStringEncoder encoder_{QStringEncoder::Utf8, QStringEncoder::Flag::Stateless};
 };
 
+int BindVariant(sqlite3_stmt* s, int i, const QVariant& v, bool bytesStay);
+
 void BindDirect(sqlite3* db, sqlite3_stmt* s, int i, const SqlValue& value, BoundTexts& texts)
 {
     int rc = SQLITE_OK;
@@ -479,7 +501,15 @@ void BindDirect(sqlite3* db, sqlite3_stmt* s, int i, const SqlValue& value, Boun
             throw EngineError(sqlite3_extended_errcode(db), QString::fromUtf8(sqlite3_errmsg(db)), {});
         return;
     }
-    const QVariant& v = *other;
+    if (BindVariant(s, i, *other, true) != SQLITE_OK)
+        throw EngineError(sqlite3_extended_errcode(db), QString::fromUtf8(sqlite3_errmsg(db)), {});
+}
+
+// A value given in a variant bound as the generic query layer binds it;
+// `bytesStay`: bytes outlive the statement's run and are read in place.
+int BindVariant(sqlite3_stmt* s, int i, const QVariant& v, bool bytesStay)
+{
+    int rc = SQLITE_OK;
     if (IsNullValue(v)) {
         rc = sqlite3_bind_null(s, i);
     } else {
@@ -493,10 +523,10 @@ void BindDirect(sqlite3* db, sqlite3_stmt* s, int i, const SqlValue& value, Boun
         case QMetaType::Double:
             rc = sqlite3_bind_double(s, i, v.toDouble());
             break;
-        // The caller's values outlive the statement's run: bytes are read in place.
         case QMetaType::QByteArray: {
             const QByteArray* b = static_cast<const QByteArray*>(v.constData());
-            rc = sqlite3_bind_blob64(s, i, b->constData(), sqlite3_uint64(b->size()), SQLITE_STATIC);
+            rc = sqlite3_bind_blob64(s, i, b->constData(), sqlite3_uint64(b->size()),
+                                     bytesStay ? SQLITE_STATIC : SQLITE_TRANSIENT);
             break;
         }
         default: {
@@ -506,7 +536,7 @@ void BindDirect(sqlite3* db, sqlite3_stmt* s, int i, const SqlValue& value, Boun
         }
         }
     }
-    if (rc != SQLITE_OK) throw EngineError(sqlite3_extended_errcode(db), QString::fromUtf8(sqlite3_errmsg(db)), {});
+    return rc;
 }
 
 // The statement of the text prepared on the engine's own handle: taken from
@@ -519,6 +549,7 @@ sqlite3_stmt* DirectStatement(ConnState& st, sqlite3* handle, const QString& sql
     DirectStatements& d = *st.direct;
     if (d.db != handle) {
         d.clear();
+        d.forgetKept();
         d.db = handle;
     }
     QHash<QString, sqlite3_stmt*>& kept = read ? d.readsByText : d.byText;
@@ -1534,3 +1565,321 @@ QString EngineText(const QString& sql)
     return sql;
 }
 } // namespace dcomm_detail
+
+// ---- Kept statements run with typed values ----
+
+namespace {
+const QString& MainConnectionName()
+{
+    static const QString main = QString::fromLatin1(kMainConnection);
+    return main;
+}
+
+// A text column as the general reads decode it (RowStore): plain UTF-8 as
+// such, any other text through the engine's own conversion; never null.
+QString ColumnText(sqlite3_stmt* s, int c)
+{
+    sqlite3_value* v = sqlite3_column_value(s, c);
+    const auto* u = reinterpret_cast<const char*>(sqlite3_value_text(v));
+    const int size = sqlite3_value_bytes(v);
+    if (u && RowStore::IsPlainUtf8(u, size)) return size ? QString::fromUtf8(u, size) : QStringLiteral("");
+    const auto* w = static_cast<const QChar*>(sqlite3_value_text16(v));
+    if (!w) throw EngineError(SQLITE_NOMEM, QString::fromUtf8(sqlite3_errstr(SQLITE_NOMEM)), QString());
+    const int units = sqlite3_value_bytes16(v) / 2;
+    return units ? QString(w, units) : QStringLiteral("");
+}
+
+// A column read the way the general reads hold it (RowStore): whole numbers,
+// reals, a NULL as a null text, texts, bytes.
+QVariant ColumnValue(sqlite3_stmt* s, int c)
+{
+    sqlite3_value* v = sqlite3_column_value(s, c);
+    switch (sqlite3_value_type(v)) {
+    case SQLITE_INTEGER:
+        return QVariant(qint64(sqlite3_value_int64(v)));
+    case SQLITE_FLOAT:
+        return QVariant(sqlite3_value_double(v));
+    case SQLITE_NULL:
+        return QVariant(QMetaType::fromType<QString>());
+    case SQLITE_BLOB:
+        return QByteArray(static_cast<const char*>(sqlite3_value_blob(v)), sqlite3_value_bytes(v));
+    default:
+        return ColumnText(s, c);
+    }
+}
+
+// Whether a column declared so reads as a flag (Query::kindOfDeclType).
+bool DeclaredBit(const char* decl)
+{
+    if (!decl) return false;
+    while (*decl == ' ' || *decl == '\t' || *decl == '\n' || *decl == '\r') ++decl;
+    return qstrnicmp(decl, "bit", 3) == 0;
+}
+} // namespace
+
+Statement::Statement(const KeptSql& sql) : sql_(sql)
+{
+    if (engine::IsServer()) return;
+    const QString& conn = MainConnectionName();
+    ConnState* st = nullptr;
+    sqlite3* handle = KeptSqliteHandle(conn, sql.sql_, &st);
+    if (!handle) return; // another driver: the general path
+    DirectStatements& d = *st->direct;
+    if (d.db != handle) {
+        d.clear();
+        d.forgetKept();
+        d.db = handle;
+    }
+    if (!sql.inUse_ && sql.prepared_ && sql.generation_ == d.generation) {
+        s_ = sql.prepared_;
+    } else {
+        const QByteArray text = sql.sql_.toUtf8();
+        sqlite3_stmt* s = nullptr;
+        if (sqlite3_prepare_v3(handle, text.constData(), int(text.size()), SQLITE_PREPARE_PERSISTENT, &s, nullptr) !=
+                SQLITE_OK ||
+            !s) {
+            const DbError e =
+                EngineError(sqlite3_extended_errcode(handle), QString::fromUtf8(sqlite3_errmsg(handle)), sql.sql_);
+            sqlite3_finalize(s);
+            throw e;
+        }
+        s_ = s;
+        if (sql.inUse_) {
+            // The same statement run inside a run of it: prepared for this run alone.
+            own_ = true;
+        } else {
+            d.kept.push_back(s);
+            sql.prepared_ = s;
+            sql.generation_ = d.generation;
+            sql.flagsPrepared_ = -1;
+        }
+    }
+    if (!own_) sql.inUse_ = true;
+    marks_ = sqlite3_bind_parameter_count(s_);
+    // The columns declared as flags, which read as text in their own way: as
+    // the engine prepared the statement last (it prepares it anew when the
+    // schema changed).
+    const int prepared = sqlite3_stmt_status(s_, SQLITE_STMTSTATUS_REPREPARE, 0);
+    if (own_ || sql.flagsPrepared_ != prepared) {
+        quint64 flags = 0;
+        const int n = std::min(sqlite3_column_count(s_), 64);
+        for (int c = 0; c < n; ++c)
+            if (DeclaredBit(sqlite3_column_decltype(s_, c))) flags |= quint64(1) << c;
+        if (own_) {
+            flags_ = flags;
+            return;
+        }
+        sql.flags_ = flags;
+        sql.flagsPrepared_ = prepared;
+    }
+    flags_ = sql.flags_;
+}
+
+Statement::~Statement()
+{
+    if (s_) {
+        // Every run binds all its values anew: the texts bound here are not
+        // read again.
+        sqlite3_reset(s_);
+        if (own_) sqlite3_finalize(s_);
+        else sql_.inUse_ = false;
+    }
+    delete rows_;
+}
+
+void Statement::fail() const
+{
+    sqlite3* db = sqlite3_db_handle(s_);
+    const DbError e = EngineError(sqlite3_extended_errcode(db), QString::fromUtf8(sqlite3_errmsg(db)), sql_.sql_);
+    sqlite3_reset(s_);
+    throw e;
+}
+
+const char* Statement::utf8(const QString& text, int* size)
+{
+    thread_local QStringEncoder encoder(QStringEncoder::Utf8, QStringEncoder::Flag::Stateless);
+    const qsizetype most = text.size() * 3;
+    if (used_ + most <= qsizetype(sizeof(inline_))) {
+        char* at = inline_ + used_;
+        char* end = encoder.appendToBuffer(at, text);
+        used_ = end - inline_;
+        *size = int(end - at);
+        return at;
+    }
+    more_.append(text.toUtf8());
+    *size = int(more_.constLast().size());
+    return more_.constLast().isNull() ? "" : more_.constLast().constData();
+}
+
+Statement& Statement::bind(const QString& text)
+{
+    if (!s_) {
+        params_.append(SqlValue(text));
+        return *this;
+    }
+    if (++bound_ > marks_) return *this;
+    int size = 0;
+    const char* u = utf8(text, &size);
+    if (sqlite3_bind_text(s_, bound_, u, size, SQLITE_STATIC) != SQLITE_OK) fail();
+    return *this;
+}
+
+Statement& Statement::bind(Money value)
+{
+    if (!s_) {
+        params_.append(SqlValue(value));
+        return *this;
+    }
+    if (++bound_ > marks_) return *this;
+    if (sqlite3_bind_double(s_, bound_, value.toDouble()) != SQLITE_OK) fail();
+    return *this;
+}
+
+Statement& Statement::bind(const std::optional<Money>& value)
+{
+    return value ? bind(*value) : bindNull();
+}
+
+Statement& Statement::bind(int value)
+{
+    return bind(qint64(value));
+}
+
+Statement& Statement::bind(qint64 value)
+{
+    if (!s_) {
+        params_.append(SqlValue(value));
+        return *this;
+    }
+    if (++bound_ > marks_) return *this;
+    if (sqlite3_bind_int64(s_, bound_, value) != SQLITE_OK) fail();
+    return *this;
+}
+
+Statement& Statement::bind(const SqlValue& value)
+{
+    if (!s_) {
+        params_.append(value);
+        return *this;
+    }
+    if (const QString* t = value.text()) return t->isNull() ? bindNull() : bind(*t);
+    if (const double* d = value.real()) {
+        if (++bound_ > marks_) return *this;
+        if (sqlite3_bind_double(s_, bound_, *d) != SQLITE_OK) fail();
+        return *this;
+    }
+    if (const int* n = value.integer()) return bind(qint64(*n));
+    if (const qint64* l = value.longInteger()) return bind(*l);
+    const QVariant* other = value.other();
+    if (!other) return bindNull();
+    if (++bound_ > marks_) return *this;
+    if (BindVariant(s_, bound_, *other, false) != SQLITE_OK) fail();
+    return *this;
+}
+
+Statement& Statement::bindNull()
+{
+    if (!s_) {
+        params_.append(SqlValue::null());
+        return *this;
+    }
+    if (++bound_ > marks_) return *this;
+    if (sqlite3_bind_null(s_, bound_) != SQLITE_OK) fail();
+    return *this;
+}
+
+int Statement::exec()
+{
+    if (!s_) return ExecSql(sql_.sql_, params_);
+    const QString& conn = MainConnectionName();
+    NoteStatement(conn, sql_.sql_);
+    if (bound_ != marks_) throw DbError(QStringLiteral("语句的参数个数不符"), sql_.sql_);
+    int rc;
+    while ((rc = sqlite3_step(s_)) == SQLITE_ROW) {}
+    if (rc != SQLITE_DONE) fail();
+    const int changed = sqlite3_changes(sqlite3_db_handle(s_));
+    sqlite3_reset(s_);
+    RecordRun(conn, sql_.sql_);
+    return changed;
+}
+
+bool Statement::next()
+{
+    if (!s_) {
+        if (!rows_) {
+            rows_ = new Query(QStringLiteral("KeptSql"));
+            rows_->setSql(sql_.sql_, params_);
+            rows_->open();
+        }
+        return ++row_ < rows_->recordCount();
+    }
+    const QString& conn = MainConnectionName();
+    if (!started_) {
+        NoteStatement(conn, sql_.sql_);
+        if (bound_ != marks_) throw EngineError(0, QStringLiteral("Parameter count mismatch"), sql_.sql_);
+    }
+    if (row_ == -2) return false; // read to its end
+    const int rc = sqlite3_step(s_);
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) fail();
+    if (!started_) {
+        started_ = true;
+        RecordRun(conn, sql_.sql_);
+    }
+    if (rc == SQLITE_ROW) {
+        ++row_;
+        return true;
+    }
+    // The read lets go of the file at once, as the general reads do.
+    sqlite3_reset(s_);
+    row_ = -2;
+    return false;
+}
+
+// (The cells are read as values of the row, without taking the connection's
+// lock on every call: a connection is only ever used by the thread that
+// opened it.)
+
+qint64 Statement::int64At(int column) const
+{
+    if (!s_) return rows_->value(row_, column).toLongLong();
+    sqlite3_value* v = sqlite3_column_value(s_, column);
+    if (sqlite3_value_type(v) == SQLITE_INTEGER) return sqlite3_value_int64(v);
+    return ColumnValue(s_, column).toLongLong();
+}
+
+Money Statement::moneyAt(int column) const
+{
+    if (!s_) return Money::fromVariant(rows_->value(row_, column));
+    sqlite3_value* v = sqlite3_column_value(s_, column);
+    switch (sqlite3_value_type(v)) {
+    case SQLITE_FLOAT:
+        return Money::fromDouble(sqlite3_value_double(v));
+    case SQLITE_INTEGER:
+        return Money::fromInt64(sqlite3_value_int64(v));
+    case SQLITE_NULL:
+        return Money();
+    default:
+        return Money::fromVariant(ColumnValue(s_, column));
+    }
+}
+
+QString Statement::textAt(int column) const
+{
+    if (!s_) return rows_->text(row_, column);
+    const int type = sqlite3_value_type(sqlite3_column_value(s_, column));
+    if (type == SQLITE_NULL) return QString();
+    if (type == SQLITE_TEXT && !(column < 64 && (flags_ >> column & 1))) return ColumnText(s_, column);
+    return Query::textOf(ColumnValue(s_, column), Query::kindOfDeclType(QByteArray(sqlite3_column_decltype(s_, column))));
+}
+
+bool Statement::isNullAt(int column) const
+{
+    if (!s_) return rows_->value(row_, column).isNull();
+    return sqlite3_value_type(sqlite3_column_value(s_, column)) == SQLITE_NULL;
+}
+
+QVariant Statement::valueAt(int column) const
+{
+    if (!s_) return rows_->value(row_, column);
+    return ColumnValue(s_, column);
+}

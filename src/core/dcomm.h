@@ -10,6 +10,7 @@
 #include <QString>
 #include <QVariant>
 #include <functional>
+#include <optional>
 #include <stdexcept>
 #include <type_traits>
 #include <variant>
@@ -76,6 +77,115 @@ Money QueryMoney(const QString& sql, const SqlParams& params = {});
 qint64 QueryInt(const QString& sql, const SqlParams& params = {});
 // True when the statement gives at least one row.
 bool RowExists(const QString& sql, const SqlParams& params = {});
+
+// ---- Kept statements run with typed values ----
+//
+// The hot statements of the postings run here rather than through a list of
+// general values: a statement text kept for the life of the program (a
+// static KeptSql) keeps its prepared handle on a SQLite connection with it,
+// its values are bound one by one as they are given, and the columns of its
+// rows are read where the engine has them. On the server a statement runs
+// through the general path, with the same values.
+//
+//     static const KeptSql insert(u"insert into kzm_log (log_time, a_name, log_note) values (?, ?, ?)");
+//     Statement(insert).values(time, operatorName, text).exec();
+//
+//     static const KeptSql read(u"select id, kc_sl from kzm_kcsp where ck_sn=?");
+//     Statement q(read);
+//     q.bind(warehouse);
+//     while (q.next()) use(q.int64At(0), q.moneyAt(1));
+//
+// A kept statement changes or reads rows: it is never a change of the schema
+// nor several statements in one text.
+struct sqlite3_stmt;
+
+class KeptSql {
+public:
+    explicit KeptSql(const char16_t* sql) : sql_(QString::fromUtf16(sql)) {}
+    explicit KeptSql(QString sql) : sql_(std::move(sql)) {}
+    // A text made for one run only: its handle goes when the run ends.
+    enum Once { ForOneRun };
+    KeptSql(QString sql, Once) : sql_(std::move(sql)), inUse_(true) {}
+    KeptSql(const KeptSql&) = delete;
+    KeptSql& operator=(const KeptSql&) = delete;
+    const QString& text() const { return sql_; }
+
+private:
+    friend class Statement;
+    QString sql_;
+    // The handle prepared on the main connection, while that connection's
+    // kept statements are the ones of `generation_`; in use by a Statement.
+    mutable sqlite3_stmt* prepared_ = nullptr;
+    mutable quint64 generation_ = 0;
+    mutable bool inUse_ = false;
+    // Its columns declared as flags, as it was prepared (-1: not yet read).
+    mutable quint64 flags_ = 0;
+    mutable int flagsPrepared_ = -1;
+};
+
+class Statement {
+public:
+    // On the main connection; throws DbError when it is not connected.
+    explicit Statement(const KeptSql& sql);
+    ~Statement();
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+
+    // The next value, in the order of the marks. A text binds as UTF-8 (a null
+    // text as the empty text, as SqlValue does), Money as its value (four
+    // places), an absent Money and bindNull() as NULL.
+    Statement& bind(const QString& text);
+    Statement& bind(Money value);
+    Statement& bind(const std::optional<Money>& value);
+    Statement& bind(int value);
+    Statement& bind(qint64 value);
+    Statement& bindNull();
+    // A general value, bound as the general path binds it.
+    Statement& bind(const SqlValue& value);
+    template <class... V>
+    Statement& values(const V&... v)
+    {
+        (bind(v), ...);
+        return *this;
+    }
+
+    // Runs a statement that changes rows; the number of rows changed.
+    int exec();
+    // Runs a read the first time, then moves to its next row; false after
+    // the last (the statement then lets go of its read).
+    bool next();
+    // Columns of the current row, as the general reads give them: a number
+    // read as Money as Money::fromVariant reads it (a NULL as 0), a column read
+    // as text as Query::text gives it (a NULL as the null text).
+    qint64 int64At(int column) const;
+    Money moneyAt(int column) const;
+    QString textAt(int column) const;
+    bool isNullAt(int column) const;
+    // The column as the general reads give it (Query::value).
+    QVariant valueAt(int column) const;
+
+private:
+    void start();
+    void finish();
+    const char* utf8(const QString& text, int* size);
+    [[noreturn]] void fail() const;
+
+    const KeptSql& sql_;
+    sqlite3_stmt* s_ = nullptr; // null on the server
+    bool own_ = false;          // prepared for this run alone (the kept one was in use)
+    int marks_ = 0;
+    int bound_ = 0;
+    quint64 flags_ = 0; // the columns declared as flags
+    bool started_ = false;
+    // Texts bound on SQLite stay where they are until the run ends.
+    char inline_[1024];
+    qsizetype used_ = 0;
+    QList<QByteArray> more_;
+    // On the server: the values, and the rows read through the general path.
+    SqlParams params_;
+    Query* rows_ = nullptr;
+    int row_ = -1;
+};
 
 // A statement with its bound values, as rules hand them to windows.
 struct SqlText {

@@ -24,39 +24,40 @@ QList<PostingLine> ReadPostingLines(const DocumentKind& kind, const QString& doc
     const LineColumns& c = kind.lineColumns;
     if (kind.lines.table.isEmpty() || c.price.isEmpty() || c.quantity.isEmpty() || c.amount.isEmpty())
         throw DbError(QStringLiteral("单据类型%1没有可过账的明细").arg(kind.prefix), QString());
-    // The text is made once for each kind's line columns (checked then).
-    const QChar apart(0x1f); // in no name
-    const QString key = kind.lines.table + apart + kind.lines.column + apart + c.price + apart + c.quantity + apart +
-                        c.amount + apart + c.batch;
-    static QHash<QString, QString> texts;
-    static QMutex textsMutex;
-    QString sql;
+    // The statement is made once for each kind's line columns (checked then).
+    struct Made {
+        QStringList names;
+        std::shared_ptr<KeptSql> sql;
+    };
+    static QHash<const DocumentKind*, Made> made;
+    static QMutex madeMutex;
+    const QStringList names{kind.lines.table, kind.lines.column, c.price, c.quantity, c.amount, c.batch};
+    std::shared_ptr<KeptSql> sql;
     {
-        QMutexLocker lock(&textsMutex);
-        sql = texts.value(key);
-        if (sql.isEmpty()) {
+        QMutexLocker lock(&madeMutex);
+        if (made.size() > 64 && !made.contains(&kind)) made.clear();
+        Made& m = made[&kind];
+        if (!m.sql || m.names != names) {
             for (const QString& name : {kind.lines.table, kind.lines.column, c.price, c.quantity, c.amount})
                 CheckSqlName(name);
             if (!c.batch.isEmpty()) CheckSqlName(c.batch);
-            sql = QStringLiteral("select l.g_sn, l.%3, l.%4, l.%5, l.a_name, l.g_xlh, %6, g.g_sn, g.g_pjjj, g.g_jj, "
-                                 "g.g_name, g.g_jm, g.dw_name, g.gg_name, g.color_name "
-                                 "from %1 l left join kzm_goods g on g.g_sn=l.g_sn where l.%2=? order by l.id")
-                      .arg(kind.lines.table, kind.lines.column, c.price, c.quantity, c.amount,
-                           c.batch.isEmpty() ? QStringLiteral("''") : QStringLiteral("l.") + c.batch);
-            if (texts.size() > 64) texts.clear();
-            texts.insert(key, sql);
+            m.sql = std::make_shared<KeptSql>(
+                QStringLiteral("select l.g_sn, l.%3, l.%4, l.%5, l.a_name, l.g_xlh, %6, g.g_sn, g.g_pjjj, g.g_jj, "
+                               "g.g_name, g.g_jm, g.dw_name, g.gg_name, g.color_name "
+                               "from %1 l left join kzm_goods g on g.g_sn=l.g_sn where l.%2=? order by l.id")
+                    .arg(kind.lines.table, kind.lines.column, c.price, c.quantity, c.amount,
+                         c.batch.isEmpty() ? QStringLiteral("''") : QStringLiteral("l.") + c.batch));
+            m.names = names;
         }
+        sql = m.sql;
     }
-    Query q(QStringLiteral("PostingLines"));
-    q.setSql(sql, {docNo});
-    q.open();
+    Statement q(*sql);
+    q.bind(docNo);
     QList<PostingLine> lines;
-    lines.reserve(q.recordCount());
-    for (int i = 0; i < q.recordCount(); ++i)
-        lines.append({q.text(i, 0), Money::fromVariant(q.value(i, 1)), Money::fromVariant(q.value(i, 2)),
-                      Money::fromVariant(q.value(i, 3)), q.text(i, 4), q.text(i, 5), q.text(i, 6),
-                      !q.value(i, 7).isNull(), Money::fromVariant(q.value(i, 8)), Money::fromVariant(q.value(i, 9)),
-                      {q.text(i, 10), q.text(i, 11), q.text(i, 12), q.text(i, 13), q.text(i, 14)}});
+    while (q.next())
+        lines.append({q.textAt(0), q.moneyAt(1), q.moneyAt(2), q.moneyAt(3), q.textAt(4), q.textAt(5), q.textAt(6),
+                      !q.isNullAt(7), q.moneyAt(8), q.moneyAt(9),
+                      {q.textAt(10), q.textAt(11), q.textAt(12), q.textAt(13), q.textAt(14)}});
     return lines;
 }
 

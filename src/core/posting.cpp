@@ -60,25 +60,38 @@ QString MadeOnce(const QString& head, qsizetype n, const std::function<QString()
     return it->text;
 }
 
-// Opens `q` on "<select … where [conditions and]> g_sn in (…) order by id".
-void OpenForGoods(Query& q, const QString& selectWhere, SqlParams params, const QStringList& goods)
+// The same for statements run as kept statements: the kept statement of the
+// head and count, or null once very many are kept (the caller then runs its
+// text for one run).
+const KeptSql* KeptOnce(const QString& head, qsizetype n, const std::function<QString()>& make)
 {
-    for (const QString& g : goods) params << g;
-    q.setSql(MadeOnce(selectWhere, goods.size(),
-                      [&] { return selectWhere + QStringLiteral("g_sn in (%1) order by id").arg(Placeholders(goods.size())); }),
-             params);
-    q.open();
+    struct Made {
+        QString head;
+        std::shared_ptr<KeptSql> sql;
+    };
+    static QHash<QPair<const QChar*, qsizetype>, Made> made;
+    const auto key = qMakePair(head.constData(), n);
+    const auto it = made.constFind(key);
+    if (it != made.constEnd()) return it->head.size() == head.size() ? it->sql.get() : nullptr;
+    if (made.size() >= 512) return nullptr;
+    return made.insert(key, {head, std::make_shared<KeptSql>(make())})->sql.get();
 }
 
-std::optional<Money> OptionalMoney(const QVariant& v)
+std::optional<Money> OptionalMoney(const Statement& q, int column)
 {
-    if (v.isNull()) return std::nullopt;
-    return Money::fromVariant(v);
+    if (q.isNullAt(column)) return std::nullopt;
+    return q.moneyAt(column);
 }
 
-SqlValue Bind(const std::optional<Money>& m)
+// A value as the general path binds it; an absent amount NULL.
+SqlValue AsValue(const std::optional<Money>& m)
 {
     return m ? SqlValue(*m) : SqlValue::null();
+}
+template <class T>
+SqlValue AsValue(const T& v)
+{
+    return SqlValue(v);
 }
 
 // x / d rounded to the nearest integer, an exact half to the even one.
@@ -99,19 +112,27 @@ __int128 DivideHalfEven(__int128 x, __int128 d)
 }
 
 // Inserts many rows, as many to a statement as the engine takes best: `head`
-// is "insert into t (c1, …, cn) values " and each row's n values are
-// appended to row() and handed over with add(); the rows left go with
-// finish(). A row a statement goes at once, in values kept for the next.
+// is "insert into t (c1, …, cn) values " and each row's n values are handed
+// over with add(…); the rows left go with finish(). Where the engine takes a
+// row a statement, a row runs at once as the kept one-row insert.
 class RowInserts {
 public:
-    RowInserts(const QString& head, int width)
-        : head_(head), width_(width), perStatement_(engine::RowsPerStatement())
+    // `one`: the kept statement of one row (OneRowInsert).
+    RowInserts(const QString& head, int width, const KeptSql& one)
+        : head_(head), width_(width), perStatement_(engine::RowsPerStatement()), one_(one)
     {
-        values_.reserve(qsizetype(width) * std::min(perStatement_, 64));
+        if (perStatement_ > 1) values_.reserve(qsizetype(width) * std::min(perStatement_, 64));
     }
-    SqlParams& row() { return values_; }
-    void add()
+    // A row of `width` values.
+    template <class... V>
+    void add(const V&... v)
     {
+        if (perStatement_ == 1) {
+            dcomm_detail::EngineStatements own;
+            Statement(one_).values(v...).exec();
+            return;
+        }
+        (values_.append(AsValue(v)), ...);
         if (++rows_ >= perStatement_) finish();
     }
     void finish()
@@ -135,18 +156,15 @@ private:
     const QString& head_;
     int width_;
     int perStatement_;
+    const KeptSql& one_;
     int rows_ = 0;
     SqlParams values_;
 };
 
-void InsertRows(const QString& head, int width, const SqlParams& values)
+// The text of a one-row insert of RowInserts.
+QString OneRowInsert(const QString& head, int width)
 {
-    RowInserts rows(head, width);
-    for (qsizetype first = 0; first + width <= values.size(); first += width) {
-        for (qsizetype i = first; i < first + width; ++i) rows.row() << values[i];
-        rows.add();
-    }
-    rows.finish();
+    return head + QLatin1Char('(') + Placeholders(width) + QLatin1Char(')');
 }
 
 // A column that UpdateRowsById writes; numeric ones get their values cast, so
@@ -156,11 +174,29 @@ struct SetColumn {
     bool numeric;
 };
 
-// One update of many rows by id: rowValues[i] holds the new values of the
+// Where the values of a row go: bound to a kept statement as they are, or
+// kept as general values.
+class RowValues {
+public:
+    explicit RowValues(Statement& s) : statement_(&s) {}
+    explicit RowValues(SqlParams& p) : params_(&p) {}
+    template <class... V>
+    void values(const V&... v)
+    {
+        if (statement_) statement_->values(v...);
+        else (params_->append(AsValue(v)), ...);
+    }
+
+private:
+    Statement* statement_ = nullptr;
+    SqlParams* params_ = nullptr;
+};
+
+// One update of many rows by id: values(i, row) gives the new values of the
 // columns for ids[i]. Where the engine takes a row a statement, one update
 // by id a row.
 void UpdateRowsById(const char* table, std::initializer_list<SetColumn> columns, const QList<qint64>& ids,
-                    const QList<SqlParams>& rowValues)
+                    const std::function<void(qsizetype, RowValues&)>& values)
 {
     if (ids.isEmpty()) return;
     // How many rows go to a statement is the engine's choice.
@@ -168,26 +204,22 @@ void UpdateRowsById(const char* table, std::initializer_list<SetColumn> columns,
     if (engine::RowsPerStatement() == 1) {
         // The text of the update a row, made once for the table and columns
         // (the callers name them with literals).
-        static QHash<QPair<const char*, const char*>, QString> texts;
-        QString& made = texts[qMakePair(table, columns.size() ? columns.begin()->name : nullptr)];
-        if (made.isEmpty()) {
-            QString& sql = made;
-            sql = QStringLiteral("update %1 set ").arg(QLatin1StringView(table));
+        static QHash<QPair<const char*, const char*>, std::shared_ptr<KeptSql>> texts;
+        std::shared_ptr<KeptSql>& made = texts[qMakePair(table, columns.size() ? columns.begin()->name : nullptr)];
+        if (!made) {
+            QString sql = QStringLiteral("update %1 set ").arg(QLatin1StringView(table));
             int c = 0;
             for (const SetColumn& col : columns)
                 sql += (c++ ? QStringLiteral(", ") : QString()) + QLatin1StringView(col.name) +
                        (col.numeric ? QStringLiteral("=cast(? as numeric)") : QStringLiteral("=?"));
             sql += QStringLiteral(" where id=?");
+            made = std::make_shared<KeptSql>(sql);
         }
-        // (A copy: the engine finds a text again by its place only while
-        // someone else holds it too.)
-        const QString sql = made;
-        SqlParams values;
         for (qsizetype i = 0; i < ids.size(); ++i) {
-            values.clear();
-            values.reserve(rowValues[i].size() + 1);
-            values << rowValues[i] << SqlValue(ids[i]);
-            ExecSql(sql, values);
+            Statement update(*made);
+            RowValues row(update);
+            values(i, row);
+            update.bind(ids[i]).exec();
         }
         return;
     }
@@ -213,6 +245,11 @@ void UpdateRowsById(const char* table, std::initializer_list<SetColumn> columns,
     // (A copy: the engine finds a text again by its place only while
     // someone else holds it too.)
     const QString sql = made;
+    QList<SqlParams> rowValues(ids.size());
+    for (qsizetype i = 0; i < ids.size(); ++i) {
+        RowValues row(rowValues[i]);
+        values(i, row);
+    }
     SqlParams params;
     params.reserve(ids.size() * (2 * qsizetype(columns.size()) + 1));
     for (qsizetype c = 0; c < qsizetype(columns.size()); ++c)
@@ -222,6 +259,21 @@ void UpdateRowsById(const char* table, std::initializer_list<SetColumn> columns,
 }
 
 } // namespace
+
+void ReadForGoods(const QString& selectWhere, const QString* first, const QStringList& goods,
+                  const std::function<void(const Statement&)>& row)
+{
+    const auto make = [&] {
+        return selectWhere + QStringLiteral("g_sn in (%1) order by id").arg(Placeholders(goods.size()));
+    };
+    const KeptSql* kept = KeptOnce(selectWhere, goods.size(), make);
+    std::optional<KeptSql> once;
+    if (!kept) kept = &once.emplace(make(), KeptSql::ForOneRun);
+    Statement q(*kept);
+    if (first) q.bind(*first);
+    for (const QString& g : goods) q.bind(g);
+    while (q.next()) row(q);
+}
 
 const PartnerTable& SupplierTable()
 {
@@ -249,10 +301,11 @@ DocumentParties ReadDocumentParties(const DocumentToCheck& d)
     QString key = d.headerTable + apart + d.headerNoColumn + apart + d.headerSaved + apart + QChar(accountByBooks ? '1' : '0');
     if (d.partner) key += apart + d.partner->table + apart + d.partner->codeColumn + apart + d.partner->nameColumn;
     for (const SqlText& e : d.extraCounts) key += apart + e.sql;
-    static QHash<QString, QString> texts;
-    if (texts.size() > 256 && !texts.contains(key)) texts.clear();
-    QString& sql = texts[key];
-    if (sql.isEmpty()) {
+    static QHash<QString, std::shared_ptr<KeptSql>> kept;
+    if (kept.size() > 256 && !kept.contains(key)) kept.clear();
+    std::shared_ptr<KeptSql>& made = kept[key];
+    if (!made) {
+        QString sql;
         const QString account =
             accountByBooks ? QStringLiteral("(case when cast((select cs_xjyh from kzm_xtcs order by id limit 1) as text) in ('0', 'False') "
                                             "then (select yh_sn from kzm_yhzh order by id limit 1) else ? end)")
@@ -270,29 +323,31 @@ DocumentParties ReadDocumentParties(const DocumentToCheck& d)
             sql += QStringLiteral(", (select count(*) from %1 where %2=?), (select %3 from %1 where %2=? order by id limit 1)")
                        .arg(d.partner->table, d.partner->codeColumn, d.partner->nameColumn);
         for (const SqlText& e : d.extraCounts) sql += QStringLiteral(", (") + e.sql + QStringLiteral(")");
+        made = std::make_shared<KeptSql>(sql);
     }
-    SqlParams params{d.warehouseCode, d.handlerCode, d.docNo, d.docNo, ReservationHolder(), d.warehouseCode,
-                     d.handlerCode, d.accountCode, d.accountCode};
-    if (d.partner) params << d.partnerCode << d.partnerCode;
-    for (const SqlText& e : d.extraCounts) params += e.params;
-    Query q(QStringLiteral("PostingParties"));
-    q.setSql(sql, params);
-    q.open();
+    // (Held while it runs: a later kind may clear the kept ones.)
+    const std::shared_ptr<KeptSql> sql = made;
+    Statement q(*sql);
+    q.values(d.warehouseCode, d.handlerCode, d.docNo, d.docNo, ReservationHolder(), d.warehouseCode, d.handlerCode,
+             d.accountCode, d.accountCode);
+    if (d.partner) q.values(d.partnerCode, d.partnerCode);
+    for (const SqlText& e : d.extraCounts)
+        for (const SqlValue& v : e.params) q.bind(v);
     DocumentParties p;
-    if (q.isEmpty()) return p;
-    auto exists = [&](int c) { return q.value(0, c).toLongLong() > 0; };
+    if (!q.next()) return p;
+    auto exists = [&](int c) { return q.int64At(c) > 0; };
     p.warehouse = exists(0);
     p.handler = exists(1);
     p.posted = exists(2);
     p.heldElsewhere = exists(3);
-    p.warehouseName = q.text(0, 4);
-    p.handlerName = q.text(0, 5);
-    p.accountName = q.text(0, 6);
-    if (!p.accountName.isEmpty()) p.accountCode = q.text(0, 7);
+    p.warehouseName = q.textAt(4);
+    p.handlerName = q.textAt(5);
+    p.accountName = q.textAt(6);
+    if (!p.accountName.isEmpty()) p.accountCode = q.textAt(7);
     int c = 8;
     if (d.partner) {
         p.partner = exists(c);
-        p.partnerName = q.text(0, c + 1);
+        p.partnerName = q.textAt(c + 1);
         c += 2;
     }
     for (int i = 0; i < d.extraCounts.size(); ++i) p.extra << exists(c + i);
@@ -342,13 +397,12 @@ GoodsLabels ReadGoodsLabels(const QStringList& goods)
 {
     GoodsLabels out;
     if (goods.isEmpty()) return out;
-    Query q(QStringLiteral("PostingGoods"));
-    OpenForGoods(q, QStringLiteral("select g_sn, g_name, g_jm, dw_name, gg_name, color_name from kzm_goods where "), {},
-                 goods);
-    for (int i = 0; i < q.recordCount(); ++i) {
-        const QString code = q.text(i, 0);
-        if (!out.contains(code)) out.insert(code, {q.text(i, 1), q.text(i, 2), q.text(i, 3), q.text(i, 4), q.text(i, 5)});
-    }
+    ReadForGoods(QStringLiteral("select g_sn, g_name, g_jm, dw_name, gg_name, color_name from kzm_goods where "), nullptr,
+                 goods, [&](const Statement& q) {
+                     const QString code = q.textAt(0);
+                     if (!out.contains(code))
+                         out.insert(code, {q.textAt(1), q.textAt(2), q.textAt(3), q.textAt(4), q.textAt(5)});
+                 });
     return out;
 }
 
@@ -372,31 +426,26 @@ void MoveWarehouseStock(const QString& warehouse, const QList<StockMove>& lines)
         std::optional<Money> cost;
         std::optional<Money> sold;
     };
-    Query q(QStringLiteral("PostingStock"));
     // Every goods gets its row written, in the order the lines first name it.
     const QStringList order = DistinctGoods(lines);
-    OpenForGoods(q, QStringLiteral("select id, g_sn, kc_sl, kc_cbj, kc_xssl from kzm_kcsp where ck_sn=? and "),
-                 {warehouse}, order);
     QHash<QString, Row> rows;
-    for (int i = 0; i < q.recordCount(); ++i) {
-        const QString g = q.text(i, 1);
-        if (rows.contains(g)) continue; // the first row of a goods is its stock
-        rows.insert(g, {q.value(i, 0).toLongLong(), Money::fromVariant(q.value(i, 2)), OptionalMoney(q.value(i, 3)),
-                        OptionalMoney(q.value(i, 4))});
-    }
+    ReadForGoods(QStringLiteral("select id, g_sn, kc_sl, kc_cbj, kc_xssl from kzm_kcsp where ck_sn=? and "), &warehouse,
+                 order, [&](const Statement& q) {
+                     const QString g = q.textAt(1);
+                     if (rows.contains(g)) return; // the first row of a goods is its stock
+                     rows.insert(g, {q.int64At(0), q.moneyAt(2), OptionalMoney(q, 3), OptionalMoney(q, 4)});
+                 });
     // The preset purchase price of the goods that get a new row at it.
     QStringList unstocked;
     for (const StockMove& l : lines)
         if (l.presetCost && !l.averaged && !rows.contains(l.goods) && !unstocked.contains(l.goods)) unstocked << l.goods;
     QHash<QString, Money> preset;
-    if (!unstocked.isEmpty()) {
-        Query p(QStringLiteral("PostingPresetPrice"));
-        OpenForGoods(p, QStringLiteral("select g_sn, g_jj from kzm_goods where "), {}, unstocked);
-        for (int i = 0; i < p.recordCount(); ++i) {
-            const QString g = p.text(i, 0);
-            if (!preset.contains(g)) preset.insert(g, Money::fromVariant(p.value(i, 1)));
-        }
-    }
+    if (!unstocked.isEmpty())
+        ReadForGoods(QStringLiteral("select g_sn, g_jj from kzm_goods where "), nullptr, unstocked,
+                     [&](const Statement& p) {
+                         const QString g = p.textAt(0);
+                         if (!preset.contains(g)) preset.insert(g, p.moneyAt(1));
+                     });
     for (const StockMove& l : lines) {
         auto it = rows.find(l.goods);
         if (it == rows.end()) {
@@ -410,20 +459,28 @@ void MoveWarehouseStock(const QString& warehouse, const QList<StockMove>& lines)
             if (!l.sold.isZero()) r.sold = r.sold.value_or(Money()) + l.sold;
         }
     }
-    SqlParams inserts;
+    QStringList added;
     QList<qint64> ids;
-    QList<SqlParams> updates;
+    QList<const Row*> updated;
     for (const QString& g : std::as_const(order)) {
         const Row& r = rows[g];
         if (r.id == 0) {
-            inserts << r.qty << Bind(r.cost) << r.sold.value_or(Money()) << g << warehouse;
+            added << g;
         } else {
             ids << r.id;
-            updates << SqlParams{r.qty, Bind(r.cost), Bind(r.sold)};
+            updated << &r;
         }
     }
-    UpdateRowsById("kzm_kcsp", {{"kc_sl", true}, {"kc_cbj", true}, {"kc_xssl", true}}, ids, updates);
-    InsertRows(QStringLiteral("insert into kzm_kcsp (kc_sl, kc_cbj, kc_xssl, g_sn, ck_sn) values "), 5, inserts);
+    UpdateRowsById("kzm_kcsp", {{"kc_sl", true}, {"kc_cbj", true}, {"kc_xssl", true}}, ids,
+                   [&](qsizetype i, RowValues& row) { row.values(updated[i]->qty, updated[i]->cost, updated[i]->sold); });
+    static const QString head = QStringLiteral("insert into kzm_kcsp (kc_sl, kc_cbj, kc_xssl, g_sn, ck_sn) values ");
+    static const KeptSql one(OneRowInsert(head, 5));
+    RowInserts inserts(head, 5, one);
+    for (const QString& g : std::as_const(added)) {
+        const Row& r = rows[g];
+        inserts.add(r.qty, r.cost, r.sold.value_or(Money()), g, warehouse);
+    }
+    inserts.finish();
 }
 
 void MoveGoodsTotals(const QList<GoodsMove>& lines)
@@ -439,33 +496,31 @@ void MoveGoodsTotals(const QList<GoodsMove>& lines)
         QVariant supplier;
         std::optional<Money> presetPrice, costPrice; // g_jj, g_cbj
     };
-    Query q(QStringLiteral("PostingGoodsTotals"));
     const QStringList goods = DistinctGoods(lines);
-    OpenForGoods(q, QStringLiteral("select id, g_sn, g_kc, g_pjjj, g_cgpl, g_xspl, g_scjj, ghs_sn, g_jgpl, g_plpl, g_jj, "
-                                   "g_cbj from kzm_goods where "),
-                 {}, goods);
     QHash<QString, Row> rows;
-    for (int i = 0; i < q.recordCount(); ++i) {
-        const QString g = q.text(i, 1);
-        if (rows.contains(g)) continue;
-        Row r;
-        r.id = q.value(i, 0).toLongLong();
-        r.qty = Money::fromVariant(q.value(i, 2));
-        r.average = OptionalMoney(q.value(i, 3));
-        r.purchaseUses = q.value(i, 4).toLongLong();
-        r.saleUses = q.value(i, 5).toLongLong();
-        r.purchaseUsesStored = q.value(i, 4);
-        r.saleUsesStored = q.value(i, 5);
-        r.lastPrice = OptionalMoney(q.value(i, 6));
-        r.supplier = q.value(i, 7);
-        r.producedUses = q.value(i, 8).toLongLong();
-        r.consumedUses = q.value(i, 9).toLongLong();
-        r.producedUsesStored = q.value(i, 8);
-        r.consumedUsesStored = q.value(i, 9);
-        r.presetPrice = OptionalMoney(q.value(i, 10));
-        r.costPrice = OptionalMoney(q.value(i, 11));
-        rows.insert(g, r);
-    }
+    ReadForGoods(QStringLiteral("select id, g_sn, g_kc, g_pjjj, g_cgpl, g_xspl, g_scjj, ghs_sn, g_jgpl, g_plpl, g_jj, "
+                                "g_cbj from kzm_goods where "),
+                 nullptr, goods, [&](const Statement& q) {
+                     const QString g = q.textAt(1);
+                     if (rows.contains(g)) return;
+                     Row r;
+                     r.id = q.int64At(0);
+                     r.qty = q.moneyAt(2);
+                     r.average = OptionalMoney(q, 3);
+                     r.purchaseUsesStored = q.valueAt(4);
+                     r.saleUsesStored = q.valueAt(5);
+                     r.purchaseUses = r.purchaseUsesStored.toLongLong();
+                     r.saleUses = r.saleUsesStored.toLongLong();
+                     r.lastPrice = OptionalMoney(q, 6);
+                     r.supplier = q.valueAt(7);
+                     r.producedUsesStored = q.valueAt(8);
+                     r.consumedUsesStored = q.valueAt(9);
+                     r.producedUses = r.producedUsesStored.toLongLong();
+                     r.consumedUses = r.consumedUsesStored.toLongLong();
+                     r.presetPrice = OptionalMoney(q, 10);
+                     r.costPrice = OptionalMoney(q, 11);
+                     rows.insert(g, r);
+                 });
     for (const GoodsMove& l : lines) {
         auto it = rows.find(l.goods);
         if (it == rows.end()) continue; // goods that no longer exist have no totals
@@ -492,25 +547,21 @@ void MoveGoodsTotals(const QList<GoodsMove>& lines)
     for (const QString& g : goods)
         if (rows.contains(g)) order << g;
     QList<qint64> ids;
-    QList<SqlParams> updates;
+    QList<const Row*> updated;
     for (const QString& g : std::as_const(order)) {
         const Row& r = rows[g];
         ids << r.id;
-        updates << SqlParams{r.qty,
-                             Bind(r.average),
-                             SqlValue(r.purchaseUsesStored),
-                             SqlValue(r.saleUsesStored),
-                             Bind(r.lastPrice),
-                             SqlValue(r.supplier),
-                             SqlValue(r.producedUsesStored),
-                             SqlValue(r.consumedUsesStored),
-                             Bind(r.presetPrice),
-                             Bind(r.costPrice)};
+        updated << &r;
     }
     UpdateRowsById("kzm_goods",
                    {{"g_kc", true}, {"g_pjjj", true}, {"g_cgpl", true}, {"g_xspl", true}, {"g_scjj", true},
                     {"ghs_sn", false}, {"g_jgpl", true}, {"g_plpl", true}, {"g_jj", true}, {"g_cbj", true}},
-                   ids, updates);
+                   ids, [&](qsizetype i, RowValues& row) {
+                       const Row& r = *updated[i];
+                       row.values(r.qty, r.average, SqlValue(r.purchaseUsesStored), SqlValue(r.saleUsesStored),
+                                  r.lastPrice, SqlValue(r.supplier), SqlValue(r.producedUsesStored),
+                                  SqlValue(r.consumedUsesStored), r.presetPrice, r.costPrice);
+                   });
 }
 
 void AddMovementRows(const MovementDocument& doc, const QList<MovementLine>& lines, const GoodsLabels& labels)
@@ -519,16 +570,15 @@ void AddMovementRows(const MovementDocument& doc, const QList<MovementLine>& lin
         "insert into kzm_goodslist (gl_flag, gl_djh, gl_kdrq, g_sn, g_name, g_jm, dw_name, gg_name, "
         "color_name, gl_dj, gl_sl, gl_zje, gl_lr, u_name, a_name, ck_sn, ck_name, ghs_sn, ghs_name, "
         "gl_sysl, gl_fdmc, gl_dqkc, g_xlh, t_ph) values ");
-    RowInserts rows(head, 24);
+    static const KeptSql one(OneRowInsert(head, 24));
+    RowInserts rows(head, 24, one);
     for (const MovementLine& l : lines) {
         const auto it = labels.constFind(l.goods);
         if (it == labels.constEnd()) continue;
-        rows.row() << doc.flag << doc.docNo << doc.date << l.goods << it->name << it->shortCode << it->unit << it->spec
-                   << it->colour << l.price << l.qty << l.amount << l.profit << doc.handlerName << l.operatorName
-                   << doc.warehouseCode << doc.warehouseName << doc.partnerCode << doc.partnerName
-                   << l.remaining.value_or(l.qty) << QString() << 0 << l.serials
-                   << (l.batch.isEmpty() ? SqlValue::null() : SqlValue(l.batch));
-        rows.add();
+        rows.add(doc.flag, doc.docNo, doc.date, l.goods, it->name, it->shortCode, it->unit, it->spec, it->colour,
+                 l.price, l.qty, l.amount, l.profit, doc.handlerName, l.operatorName, doc.warehouseCode,
+                 doc.warehouseName, doc.partnerCode, doc.partnerName, l.remaining.value_or(l.qty), QString(), 0,
+                 l.serials, l.batch.isEmpty() ? SqlValue::null() : SqlValue(l.batch));
     }
     rows.finish();
 }
@@ -538,13 +588,13 @@ void AddDailyChanges(const PostingContext& ctx, const QString& date, const QList
 {
     static const QString head =
         QStringLiteral("insert into kzm_tempspbd (t_rq, g_sn, g_name, t_cg, t_ct, t_cj, t_xs, t_xt, t_xj, a_name) values ");
-    RowInserts rows(head, 10);
+    static const KeptSql one(OneRowInsert(head, 10));
+    RowInserts rows(head, 10, one);
     for (const DailyChange& c : changes) {
         const auto it = labels.constFind(c.goods);
         if (it == labels.constEnd()) continue;
-        rows.row() << date << c.goods << it->name << c.purchased << c.purchaseReturned << c.processed << c.sold
-                   << c.saleReturned << c.counterSold << ctx.operatorName;
-        rows.add();
+        rows.add(date, c.goods, it->name, c.purchased, c.purchaseReturned, c.processed, c.sold, c.saleReturned,
+                 c.counterSold, ctx.operatorName);
     }
     rows.finish();
 }
@@ -573,16 +623,18 @@ Outcome<> NoCashAccount(const CashEntry& e)
 
 void WriteCashRow(const PostingContext& ctx, const CashEntry& e, const QString& accountName)
 {
-    ExecSql(QStringLiteral("insert into kzm_xjyh (xj_rq, gl_djh, xj_dlx, xj_je, u_name, ghs_name, ghs_sn, ck_name, "
-                           "xj_kmmc, xj_note, a_name) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-            {e.date, e.docNo, e.kind, e.amount, e.handlerName, e.partnerName, e.partnerCode, e.warehouseName,
-             accountName, e.note, ctx.operatorName});
+    static const KeptSql insert(u"insert into kzm_xjyh (xj_rq, gl_djh, xj_dlx, xj_je, u_name, ghs_name, ghs_sn, "
+                                u"ck_name, xj_kmmc, xj_note, a_name) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    Statement(insert)
+        .values(e.date, e.docNo, e.kind, e.amount, e.handlerName, e.partnerName, e.partnerCode, e.warehouseName,
+                accountName, e.note, ctx.operatorName)
+        .exec();
 }
 
 void MoveCashAccount(const CashEntry& e)
 {
-    ExecSql(QStringLiteral("update kzm_yhzh set yh_zje=round(coalesce(yh_zje, 0)+?, 4) where yh_sn=?"),
-            {e.amount, e.accountCode});
+    static const KeptSql update(u"update kzm_yhzh set yh_zje=round(coalesce(yh_zje, 0)+?, 4) where yh_sn=?");
+    Statement(update).values(e.amount, e.accountCode).exec();
 }
 
 } // namespace
@@ -783,13 +835,14 @@ Money PostLedgerEntry(const PostingContext& ctx, const LedgerEntry& e)
     const bool later = at.laterRows;
     const Money amount = e.opening + e.due - e.paid;
     const Money balance = at.balanceBefore + amount;
-    ExecSql(QStringLiteral("insert into kzm_ysyfk (k_ghskh, a_name, u_sn, k_fkfs, k_sfje, k_yhje, k_qcje, k_ljje, "
-                           "k_yfje, k_type, k_djlx, k_djtxt, k_note, k_flag, k_rq, gl_djh) "
-                           "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-            {e.partnerCode, ctx.operatorName, e.handlerCode, e.account, e.paid, e.discount, e.opening, balance, e.due,
-             e.kind, e.docKind, e.docText, e.note.trimmed(), e.flag, e.date, e.docNo});
+    static const KeptSql insert(u"insert into kzm_ysyfk (k_ghskh, a_name, u_sn, k_fkfs, k_sfje, k_yhje, k_qcje, "
+                                u"k_ljje, k_yfje, k_type, k_djlx, k_djtxt, k_note, k_flag, k_rq, gl_djh) "
+                                u"values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    Statement(insert)
+        .values(e.partnerCode, ctx.operatorName, e.handlerCode, e.account, e.paid, e.discount, e.opening, balance,
+                e.due, e.kind, e.docKind, e.docText, e.note.trimmed(), e.flag, e.date, e.docNo)
+        .exec();
     const bool customer = e.kind == QLatin1String("kh");
-    const QLatin1StringView counter = customer ? QLatin1StringView("kh_pl") : QLatin1StringView("ghs_pl");
     if (later) {
         // The new row's id is the largest: every row after it is dated later.
         if (e.countPartner)
@@ -801,12 +854,15 @@ Money PostLedgerEntry(const PostingContext& ctx, const LedgerEntry& e)
                    ? ShiftLedgerAfter(e.partnerCode, e.kind, e.date, kAfterTheDate, amount)
                    : RecomputeLedgerFrom(e.partnerCode, e.kind, e.date);
     }
-    const QString count = e.countPartner ? QStringLiteral("%1=coalesce(%1, 0)+1, ").arg(counter) : QString();
-    // Table and column names come from the program.
-    if (customer)
-        ExecSql(QStringLiteral("update kzm_khxx set %1kh_lwje=? where kh_sn=?").arg(count), {balance, e.partnerCode});
-    else
-        ExecSql(QStringLiteral("update kzm_ghsxx set %1ghs_lwje=? where ghs_sn=?").arg(count), {balance, e.partnerCode});
+    // The partner's balance, and its count of entries when the entry counts.
+    static const KeptSql customerBalance(u"update kzm_khxx set kh_lwje=? where kh_sn=?");
+    static const KeptSql customerCounted(u"update kzm_khxx set kh_pl=coalesce(kh_pl, 0)+1, kh_lwje=? where kh_sn=?");
+    static const KeptSql supplierBalance(u"update kzm_ghsxx set ghs_lwje=? where ghs_sn=?");
+    static const KeptSql supplierCounted(
+        u"update kzm_ghsxx set ghs_pl=coalesce(ghs_pl, 0)+1, ghs_lwje=? where ghs_sn=?");
+    const KeptSql& update = customer ? (e.countPartner ? customerCounted : customerBalance)
+                                     : (e.countPartner ? supplierCounted : supplierBalance);
+    Statement(update).values(balance, e.partnerCode).exec();
     return balance;
 }
 
@@ -907,32 +963,33 @@ void CarryLedgerForward(const QString& operatorName)
 
 void AddDayFigures(const PostingContext&, const QString& date, const DayFigures& f)
 {
-    const QString sql = QStringLiteral(
-        "update kzm_tempyyfx set yy_cgsl=round(coalesce(yy_cgsl, 0)+?, 4), yy_cgje=round(coalesce(yy_cgje, 0)+?, 4), "
-        "yy_xssl=round(coalesce(yy_xssl, 0)+?, 4), yy_xsje=round(coalesce(yy_xsje, 0)+?, 4), "
-        "yy_xscb=round(coalesce(yy_xscb, 0)+?, 4), yy_xslr=round(coalesce(yy_xslr, 0)+?, 4) where yy_rq=?");
-    const SqlParams params{f.purchaseQty, f.purchaseAmount, f.saleQty, f.saleAmount, f.saleCost, f.saleProfit, date};
-    if (ExecSql(sql, params) > 0) return;
+    static const KeptSql update(
+        u"update kzm_tempyyfx set yy_cgsl=round(coalesce(yy_cgsl, 0)+?, 4), yy_cgje=round(coalesce(yy_cgje, 0)+?, 4), "
+        u"yy_xssl=round(coalesce(yy_xssl, 0)+?, 4), yy_xsje=round(coalesce(yy_xsje, 0)+?, 4), "
+        u"yy_xscb=round(coalesce(yy_xscb, 0)+?, 4), yy_xslr=round(coalesce(yy_xslr, 0)+?, 4) where yy_rq=?");
+    Statement day(update);
+    day.values(f.purchaseQty, f.purchaseAmount, f.saleQty, f.saleAmount, f.saleCost, f.saleProfit, date);
+    if (day.exec() > 0) return;
     EnsureAnalysisDay(date);
-    ExecSql(sql, params);
+    day.exec();
 }
 
 void AddMonthFigures(const QString& month, const QString& warehouse, const MonthFigures& f)
 {
-    const QString sql = QStringLiteral(
-        "update kzm_kcjs set js_sl=round(coalesce(js_sl, 0)+?, 4), js_zje=round(coalesce(js_zje, 0)+?, 4), "
-        "js_cgsl=round(coalesce(js_cgsl, 0)+?, 4), js_cgje=round(coalesce(js_cgje, 0)+?, 4), "
-        "js_xssl=round(coalesce(js_xssl, 0)+?, 4), js_xsje=round(coalesce(js_xsje, 0)+?, 4), "
-        "js_xslr=round(coalesce(js_xslr, 0)+?, 4), js_xscb=round(coalesce(js_xscb, 0)+?, 4), "
-        "js_jgsl=round(coalesce(js_jgsl, 0)+?, 4), js_jgcb=round(coalesce(js_jgcb, 0)+?, 4), "
-        "js_wfsl=round(coalesce(js_wfsl, 0)+?, 4), js_wfcb=round(coalesce(js_wfcb, 0)+?, 4) "
-        "where js_rq=? and ck_sn=?");
-    const SqlParams params{f.stockQty,    f.stockValue,  f.purchaseQty, f.purchaseAmount, f.saleQty,
-                           f.saleAmount,  f.saleProfit,  f.saleCost,    f.producedQty,    f.producedCost,
-                           f.outsourcedQty, f.outsourcedCost, month,    warehouse};
-    if (ExecSql(sql, params) > 0) return;
+    static const KeptSql update(
+        u"update kzm_kcjs set js_sl=round(coalesce(js_sl, 0)+?, 4), js_zje=round(coalesce(js_zje, 0)+?, 4), "
+        u"js_cgsl=round(coalesce(js_cgsl, 0)+?, 4), js_cgje=round(coalesce(js_cgje, 0)+?, 4), "
+        u"js_xssl=round(coalesce(js_xssl, 0)+?, 4), js_xsje=round(coalesce(js_xsje, 0)+?, 4), "
+        u"js_xslr=round(coalesce(js_xslr, 0)+?, 4), js_xscb=round(coalesce(js_xscb, 0)+?, 4), "
+        u"js_jgsl=round(coalesce(js_jgsl, 0)+?, 4), js_jgcb=round(coalesce(js_jgcb, 0)+?, 4), "
+        u"js_wfsl=round(coalesce(js_wfsl, 0)+?, 4), js_wfcb=round(coalesce(js_wfcb, 0)+?, 4) "
+        u"where js_rq=? and ck_sn=?");
+    Statement row(update);
+    row.values(f.stockQty, f.stockValue, f.purchaseQty, f.purchaseAmount, f.saleQty, f.saleAmount, f.saleProfit,
+               f.saleCost, f.producedQty, f.producedCost, f.outsourcedQty, f.outsourcedCost, month, warehouse);
+    if (row.exec() > 0) return;
     EnsureStockMonthRow(month, warehouse);
-    ExecSql(sql, params);
+    row.exec();
 }
 
 void DeleteDatedMonthFigures(const DatedRows& rows)
@@ -958,8 +1015,8 @@ void UncountHandler(const QString& staffCode, HandlerCounter counter)
 
 void LogPosting(const PostingContext& ctx, const QString& text)
 {
-    ExecSql(QStringLiteral("insert into kzm_log (log_time, a_name, log_note) values (?, ?, ?)"),
-            {ctx.time, ctx.logOperator, text});
+    static const KeptSql insert(u"insert into kzm_log (log_time, a_name, log_note) values (?, ?, ?)");
+    Statement(insert).values(ctx.time, ctx.logOperator, text).exec();
 }
 
 void AddExpenseEntry(const PostingContext& ctx, const ExpenseEntry& e)

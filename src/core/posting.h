@@ -199,6 +199,13 @@ struct GoodsLabel {
     QString name, shortCode, unit, spec, colour;
 };
 using GoodsLabels = QHash<QString, GoodsLabel>;
+// Reads "<selectWhere> g_sn in (…) order by id", `selectWhere` ending in
+// "where [conditions and] " (a literal: its kept statement is found by it), with
+// `first` (when given) bound before the goods' codes; `row` is called on
+// every row.
+void ReadForGoods(const QString& selectWhere, const QString* first, const QStringList& goods,
+                  const std::function<void(const Statement&)>& row);
+
 // The labels of those of the goods that exist (one statement). A posting
 // whose own line query joins the goods rows builds them from that instead.
 GoodsLabels ReadGoodsLabels(const QStringList& goods);

@@ -90,43 +90,43 @@ void CreditDocument(const SettlementSide& s, const OpenDocument& d, Money amount
 
 } // namespace
 
-SqlText SettledDocumentUpdate(const SettledColumns& columns, const SettledDocumentChange& c, const QString& docNo)
+void UpdateSettledDocument(const SettledColumns& columns, const SettledDocumentChange& c, const QString& docNo)
 {
     const int which = (c.due ? 1 : 0) | (c.discount ? 2 : 0) | (c.note ? 4 : 0);
-    static QHash<QPair<const char*, int>, QString> texts;
-    static QMutex textsMutex;
-    QString sql;
+    static QHash<QPair<const char*, int>, std::shared_ptr<KeptSql>> kept;
+    static QMutex keptMutex;
+    std::shared_ptr<KeptSql> sql;
     {
-        QMutexLocker lock(&textsMutex);
-        QString& made = texts[qMakePair(columns.table, which)];
-        if (made.isEmpty()) {
+        QMutexLocker lock(&keptMutex);
+        std::shared_ptr<KeptSql>& made = kept[qMakePair(columns.table, which)];
+        if (!made) {
+            QString text = QStringLiteral("update %1 set %2=round(coalesce(%2, 0)+?, 4)")
+                               .arg(QLatin1String(columns.table), QLatin1String(columns.paid));
             const auto add = [&](const char* column) {
-                made += QStringLiteral(", %1=round(coalesce(%1, 0)+?, 4)").arg(QLatin1String(column));
+                text += QStringLiteral(", %1=round(coalesce(%1, 0)+?, 4)").arg(QLatin1String(column));
             };
-            made = QStringLiteral("update %1 set %2=round(coalesce(%2, 0)+?, 4)")
-                       .arg(QLatin1String(columns.table), QLatin1String(columns.paid));
             if (c.due) add(columns.due);
             if (c.discount) add(columns.discount);
-            if (c.note) made += QStringLiteral(", %1=?").arg(QLatin1String(columns.note));
-            made += QStringLiteral(" where %1=?").arg(QLatin1String(columns.no));
+            if (c.note) text += QStringLiteral(", %1=?").arg(QLatin1String(columns.note));
+            text += QStringLiteral(" where %1=?").arg(QLatin1String(columns.no));
+            made = std::make_shared<KeptSql>(text);
         }
         sql = made;
     }
-    SqlText t{sql, {c.paid}};
-    t.params.reserve(5);
-    if (c.due) t.params << *c.due;
-    if (c.discount) t.params << *c.discount;
-    if (c.note) t.params << *c.note;
-    t.params << docNo;
-    return t;
+    Statement update(*sql);
+    update.bind(c.paid);
+    if (c.due) update.bind(*c.due);
+    if (c.discount) update.bind(*c.discount);
+    if (c.note) update.bind(*c.note);
+    update.bind(docNo).exec();
 }
 
 namespace {
 
 void AddAllocation(const QString& settlementNo, const QString& docNo, Money amount, bool credited)
 {
-    ExecSql(QStringLiteral("insert into kzm_fkmx (fk_sn, gl_djh, fk_je, fk_lx) values (?, ?, ?, ?)"),
-            {settlementNo, docNo, amount, credited ? 1 : 0});
+    static const KeptSql insert(u"insert into kzm_fkmx (fk_sn, gl_djh, fk_je, fk_lx) values (?, ?, ?, ?)");
+    Statement(insert).values(settlementNo, docNo, amount, credited ? 1 : 0).exec();
 }
 
 struct SettlementRow {

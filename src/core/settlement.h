@@ -43,11 +43,11 @@ struct SettledColumns {
     const char* discount;
     const char* note;
 };
-// The update of the document numbered `docNo` by the change, with its values.
-// The text is made once for each table and set of columns changed (the
-// callers name them with literals), so that a spread over many documents
-// runs one statement the engine finds again at once.
-SqlText SettledDocumentUpdate(const SettledColumns& columns, const SettledDocumentChange& c, const QString& docNo);
+// Updates the document numbered `docNo` by the change. The statement is kept
+// for each table and set of columns changed (the callers name them with
+// literals), so that a spread over many documents runs one statement the
+// engine has prepared.
+void UpdateSettledDocument(const SettledColumns& columns, const SettledDocumentChange& c, const QString& docNo);
 
 // What the customer and supplier sides differ in: tables, columns, words.
 struct SettlementSide {

@@ -25,19 +25,16 @@ QStringList DistinctGoods(const QList<StockLine>& lines)
 }
 
 // One money column by goods code, from the first row of each goods
-// ("select g_sn, <column> from … where [conditions and] g_sn in (…) order by id").
-QHash<QString, Money> ColumnByGoods(const QString& selectWhere, SqlParams params, const QStringList& goods)
+// ("select g_sn, <column> from … where [conditions and] g_sn in (…) order by id",
+// with `first` before the codes when given).
+QHash<QString, Money> ColumnByGoods(const QString& selectWhere, const QString* first, const QStringList& goods)
 {
     QHash<QString, Money> out;
     if (goods.isEmpty()) return out;
-    for (const QString& g : goods) params << g;
-    Query q(QStringLiteral("StockBook"));
-    q.setSql(selectWhere + QStringLiteral("g_sn in (%1) order by id").arg(QuestionMarks(goods.size())), params);
-    q.open();
-    for (int i = 0; i < q.recordCount(); ++i) {
-        const QString g = q.text(i, 0);
-        if (!out.contains(g)) out.insert(g, Money::fromVariant(q.value(i, 1)));
-    }
+    ReadForGoods(selectWhere, first, goods, [&](const Statement& q) {
+        const QString g = q.textAt(0);
+        if (!out.contains(g)) out.insert(g, q.moneyAt(1));
+    });
     return out;
 }
 
@@ -107,7 +104,11 @@ bool CountsProcessed(StockKind kind)
 Outcome<> CheckStockOut(StockKind kind, const QString& warehouse, const QList<StockLine>& lines)
 {
     if (Direction(kind) > 0 || lines.isEmpty()) return Outcome<>::Ok();
-    const QString allowed = QueryScalar(QStringLiteral("select cs_kc from kzm_xtcs order by id limit 1"));
+    static const KeptSql setting(u"select cs_kc from kzm_xtcs order by id limit 1");
+    const QString allowed = [] {
+        Statement q(setting);
+        return q.next() ? q.textAt(0) : QString();
+    }();
     if (!allowed.isEmpty() && FlagOn(allowed)) return Outcome<>::Ok();
     QHash<QString, Money> out;
     QStringList order;
@@ -118,7 +119,7 @@ Outcome<> CheckStockOut(StockKind kind, const QString& warehouse, const QList<St
     }
     if (order.isEmpty()) return Outcome<>::Ok();
     const QHash<QString, Money> stock =
-        ColumnByGoods(QStringLiteral("select g_sn, kc_sl from kzm_kcsp where ck_sn=? and "), {warehouse}, order);
+        ColumnByGoods(QStringLiteral("select g_sn, kc_sl from kzm_kcsp where ck_sn=? and "), &warehouse, order);
     for (const QString& g : std::as_const(order)) {
         const Money left = stock.value(g);
         if (out.value(g) <= left) continue;
@@ -249,7 +250,7 @@ Money TransferStock(const QString& date, const QString& from, const QString& to,
 {
     if (lines.isEmpty()) return {};
     const QHash<QString, Money> cost =
-        ColumnByGoods(QStringLiteral("select g_sn, kc_cbj from kzm_kcsp where ck_sn=? and "), {from}, DistinctGoods(lines));
+        ColumnByGoods(QStringLiteral("select g_sn, kc_cbj from kzm_kcsp where ck_sn=? and "), &from, DistinctGoods(lines));
     QList<StockMove> out, in;
     Money qty, value;
     for (const StockLine& l : lines) {
@@ -305,7 +306,7 @@ void AddStockFigures(const PostingContext& ctx, StockKind kind, const QString& d
 Money AverageCostOf(const QList<StockLine>& lines)
 {
     const QHash<QString, Money> average =
-        ColumnByGoods(QStringLiteral("select g_sn, g_pjjj from kzm_goods where "), {}, DistinctGoods(lines));
+        ColumnByGoods(QStringLiteral("select g_sn, g_pjjj from kzm_goods where "), nullptr, DistinctGoods(lines));
     Money cost;
     for (const StockLine& l : lines) cost += l.qty * average.value(l.goods);
     return cost;

@@ -149,6 +149,157 @@ private slots:
         }
     }
 
+    // A kept statement binds each kind of value as the general path binds
+    // it: the same values stored (money rounded to four places, large and
+    // negative amounts, NULLs, texts of every script and length), and its
+    // columns read back as the general reads give them.
+    void keptStatementsBindAndRead()
+    {
+        TestDatabase db;
+        makeTable();
+        struct Case {
+            const char* what;
+            std::function<void(Statement&)> bind; // t_name, t_je, t_n
+            SqlParams general;                    // the same values
+        };
+        const QString longText = QStringLiteral("欠款2016-01-19:KF160119010001收款10元，客户〈华东〉备注：第三季度结清");
+        const QList<Case> cases{
+            {"text of 32+ characters, CJK",
+             [&](Statement& s) { s.values(longText, Money::fromString("16371.52"), 7); },
+             {longText, Money::fromString("16371.52"), 7}},
+            {"amount over a million",
+             [](Statement& s) { s.values(QStringLiteral("a"), Money::fromString("1500000.5"), qint64(2000000000)); },
+             {QStringLiteral("a"), Money::fromString("1500000.5"), qint64(2000000000)}},
+            {"negative amount",
+             [](Statement& s) { s.values(QStringLiteral("b"), Money::fromString("-2470.75"), -3); },
+             {QStringLiteral("b"), Money::fromString("-2470.75"), -3}},
+            {"amount rounded to four places",
+             [](Statement& s) { s.values(QStringLiteral("c"), Money::fromString("0.00005"), 0); },
+             {QStringLiteral("c"), Money::fromString("0.00005"), 0}},
+            {"empty and null text",
+             [](Statement& s) { s.bind(QString()).bind(std::optional<Money>()).bindNull(); },
+             {QString(), SqlValue::null(), SqlValue::null()}},
+            {"null in a general value",
+             [](Statement& s) { s.values(SqlValue(QVariant(QString())), std::optional<Money>(Money(3)), SqlValue(QVariant(5))); },
+             {SqlValue(QVariant(QString())), Money(3), SqlValue(QVariant(5))}},
+            {"quotes stay values",
+             [](Statement& s) { s.values(QStringLiteral("x'; drop table kzm_t; --"), Money(), 1); },
+             {QStringLiteral("x'; drop table kzm_t; --"), Money(), 1}},
+        };
+        static const KeptSql insert(u"insert into kzm_t (t_name, t_je, t_n) values (?, ?, ?)");
+        static const KeptSql read(u"select t_name, t_je, t_n, id from kzm_t order by id");
+        for (const Case& c : cases) {
+            ExecSql("delete from kzm_t");
+            ExecSql("insert into kzm_t (t_name, t_je, t_n) values (?, ?, ?)", c.general);
+            Statement typed(insert);
+            c.bind(typed);
+            QCOMPARE(typed.exec(), 1);
+            // Both rows alike, column by column, in what the engine holds.
+            for (const char* column : {"t_name", "t_je", "t_n"}) {
+                const QString sql = QStringLiteral("select %1 from kzm_t order by id").arg(column);
+                Query q("rows");
+                q.setSql(sql);
+                q.open();
+                QCOMPARE(q.recordCount(), 2);
+                QVERIFY2(q.value(0, 0) == q.value(1, 0) && q.value(0, 0).isNull() == q.value(1, 0).isNull(),
+                         qPrintable(QStringLiteral("%1, %2: %3 against %4")
+                                        .arg(c.what, column, q.value(0, 0).toString(), q.value(1, 0).toString())));
+            }
+            // Read back in place as the general read gives them.
+            Query general("general");
+            general.setSql(read.text());
+            general.open();
+            Statement rows(read);
+            int row = 0;
+            while (rows.next()) {
+                for (int col = 0; col < 3; ++col) {
+                    QCOMPARE(rows.textAt(col), general.text(row, col));
+                    QCOMPARE(rows.textAt(col).isNull(), general.text(row, col).isNull());
+                    QCOMPARE(rows.isNullAt(col), general.value(row, col).isNull());
+                    QCOMPARE(rows.valueAt(col), general.value(row, col));
+                }
+                QCOMPARE(rows.moneyAt(1), Money::fromVariant(general.value(row, 1)));
+                QCOMPARE(rows.int64At(2), general.value(row, 2).toLongLong());
+                QCOMPARE(rows.int64At(3), general.value(row, 3).toLongLong());
+                ++row;
+            }
+            QCOMPARE(row, 2);
+            QVERIFY(!rows.next()); // stays at its end
+        }
+        QCOMPARE(QueryScalar("select t_je from kzm_t where t_name=?", {QStringLiteral("x'; drop table kzm_t; --")}),
+                 QString("0"));
+        ExecSql("delete from kzm_t");
+        Statement(insert).values(QStringLiteral("r"), Money::fromString("0.00015"), 1).exec();
+        QCOMPARE(QueryScalar("select t_je from kzm_t"), QString("0.0002"));
+    }
+
+    // A kept statement that fails says so as the general path does, leaves
+    // nothing written, and runs again afterwards; the statement hook sees it
+    // first and can stop it; a run inside a run of the same statement and a
+    // transaction given up behave as on the general path.
+    void keptStatementFailures()
+    {
+        TestDatabase db;
+        makeTable();
+        // (The first line: the server's goes on to name the statement it prepared.)
+        const auto messageOf = [](const std::function<void()>& run) {
+            try {
+                run();
+            } catch (const DbError& e) {
+                return e.message().section(u'\n', 0, 0);
+            }
+            return QStringLiteral("(no failure)");
+        };
+        // Refused by the engine when prepared, and when run.
+        static const KeptSql missing(u"insert into kzm_t (t_nothere) values (?)");
+        QCOMPARE(messageOf([] { Statement(missing).bind(1).exec(); }),
+                 messageOf([] { ExecSql(missing.text(), {1}); }));
+        static const KeptSql notNull(u"insert into kzm_t (t_name, t_flag) values (?, ?)");
+        const QString refused = messageOf([] { ExecSql(notNull.text(), {QStringLiteral("n"), SqlValue::null()}); });
+        QVERIFY(refused != QStringLiteral("(no failure)"));
+        QCOMPARE(messageOf([] { Statement(notNull).values(QStringLiteral("n")).bindNull().exec(); }), refused);
+        QCOMPARE(QueryInt("select count(*) from kzm_t"), 0);
+        // Too few values.
+        QVERIFY(messageOf([] { Statement(notNull).values(QStringLiteral("n")).exec(); }) != "(no failure)");
+        QCOMPARE(Statement(notNull).values(QStringLiteral("n"), 0).exec(), 1);
+
+        // The hook sees the text first; a failure there stops the statement.
+        QStringList seen;
+        SetStatementHook([&](const QString& sql) {
+            seen << sql;
+            if (sql.contains("values ('stop'")) throw DbError("stopped", sql);
+        });
+        auto unhook = qScopeGuard([] { SetStatementHook(nullptr); });
+        static const KeptSql stop(u"insert into kzm_t (t_name, t_flag) values ('stop', ?)");
+        QCOMPARE(messageOf([] { Statement(stop).bind(1).exec(); }), QStringLiteral("stopped"));
+        QCOMPARE(seen, QStringList{stop.text()});
+        QCOMPARE(QueryInt("select count(*) from kzm_t where t_name='stop'"), 0);
+        unhook.dismiss();
+        SetStatementHook(nullptr);
+        QCOMPARE(Statement(stop).bind(1).exec(), 1);
+
+        // Rows read while the same statement runs inside: each run its own.
+        static const KeptSql names(u"select t_name from kzm_t where t_flag>=? order by id");
+        QStringList outer, inner;
+        Statement o(names);
+        o.bind(0);
+        while (o.next()) {
+            outer << o.textAt(0);
+            Statement i(names);
+            i.bind(1);
+            while (i.next()) inner << i.textAt(0);
+        }
+        QCOMPARE(outer, (QStringList{"n", "stop"}));
+        QCOMPARE(inner, (QStringList{"stop", "stop"}));
+
+        // Given up with its transaction.
+        {
+            Transaction t;
+            Statement(notNull).values(QStringLiteral("gone"), 0).exec();
+        }
+        QCOMPARE(QueryInt("select count(*) from kzm_t where t_name='gone'"), 0);
+    }
+
     void dropTable()
     {
         TestDatabase db;
@@ -354,7 +505,23 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(DbError, ExecSql("update kzm_company set c_jc='乙'"));
         ExecSql("create table kzm_t (t_name text)");
         ExecSql("insert into kzm_t (t_name) values (?)", {"second"});
+        // A kept statement forgets the handle of the file it ran on before.
+        static const KeptSql name(u"select t_name from kzm_t order by rowid");
+        const auto names = [] {
+            QStringList out;
+            Statement s(name);
+            while (s.next()) out << s.textAt(0);
+            return out;
+        };
+        QCOMPARE(names(), QStringList{"second"});
+        ConnectDatabase("third.mdb");
+        ExecSql("create table kzm_t (t_name text)");
+        ExecSql("insert into kzm_t (t_name) values ('third')");
+        QCOMPARE(names(), QStringList{"third"});
+        ConnectDatabase("second.mdb");
+        QCOMPARE(names(), QStringList{"second"});
         DisconnectDatabase();
+        QVERIFY_THROWS_EXCEPTION(DbError, names());
         QVERIFY_THROWS_EXCEPTION(DbError, ExecSql("insert into kzm_t (t_name) values ('none')"));
         QVERIFY_THROWS_EXCEPTION(DbError, QueryScalar("select count(*) from kzm_t"));
         ConnectDatabase("kzm.mdb");

@@ -114,18 +114,21 @@ PosSaleOutcome PostPosBody(const PostingContext& ctx, const PosSale& s, const Do
     CountHandler(s.handlerCode, HandlerCounter::Sale);
 
     // The counter's own records: the lines copied, then the bill.
-    ExecSql(QStringLiteral("insert into kzm_posxssp (gl_djh, g_sn, pos_dj, pos_sl, pos_zje, pos_dzl, pos_zhje, a_name, "
-                           "g_xlh) select gl_djh, g_sn, ls_dj, ls_sl, ls_zje, ls_dzl, ls_zhje, a_name, g_xlh "
-                           "from kzm_lsxssp where gl_djh=? order by id"),
-            {s.docNo});
+    static const KeptSql copyLines(
+        u"insert into kzm_posxssp (gl_djh, g_sn, pos_dj, pos_sl, pos_zje, pos_dzl, pos_zhje, a_name, g_xlh) "
+        u"select gl_djh, g_sn, ls_dj, ls_sl, ls_zje, ls_dzl, ls_zhje, a_name, g_xlh from kzm_lsxssp where gl_djh=? "
+        u"order by id");
+    Statement(copyLines).bind(s.docNo).exec();
     const QList<Money> kinds = KindColumns(s);
-    ExecSql(QStringLiteral("insert into kzm_posxsd (gl_djh, hy_sn, pos_xsrq, kh_sn, ck_sn, pos_yfje, pos_sfje, pos_mlje, "
-                           "pos_yhje, pos_yhzkje, a_name, u_sn, pos_note, pos_zffs, pos_xj, pos_czk, pos_yhk, pos_djq, "
-                           "pos_rjid, pos_bcjf, pos_jfye, pos_zlje, pos_zjf) "
-                           "values (?, '', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, '', 0, 0, ?, 0)"),
-            {s.docNo, ctx.time, s.customerCode, s.warehouseCode, r.received, r.received, r.writtenOff, r.writtenOff,
-             r.writtenOff + discount, ctx.operatorName, s.handlerCode, note, int(s.kind), kinds[0], kinds[1], kinds[2],
-             kinds[3], r.change});
+    static const KeptSql bill(
+        u"insert into kzm_posxsd (gl_djh, hy_sn, pos_xsrq, kh_sn, ck_sn, pos_yfje, pos_sfje, pos_mlje, pos_yhje, "
+        u"pos_yhzkje, a_name, u_sn, pos_note, pos_zffs, pos_xj, pos_czk, pos_yhk, pos_djq, pos_rjid, pos_bcjf, "
+        u"pos_jfye, pos_zlje, pos_zjf) values (?, '', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, '', 0, 0, ?, 0)");
+    Statement(bill)
+        .values(s.docNo, ctx.time, s.customerCode, s.warehouseCode, r.received, r.received, r.writtenOff, r.writtenOff,
+                r.writtenOff + discount, ctx.operatorName, s.handlerCode, note, int(s.kind), kinds[0], kinds[1],
+                kinds[2], kinds[3], r.change)
+        .exec();
 
     // The sale's header: worth what was received, what was written off its
     // discount, the profit at the goods' average cost.

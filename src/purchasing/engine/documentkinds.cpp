@@ -126,8 +126,7 @@ void MarkReceiptReturned(const QString& docNo)
 
 void ChangeSettledReceipt(const QString& docNo, const SettledDocumentChange& c)
 {
-    const SqlText t = SettledDocumentUpdate({"kzm_jhd", "j_sn", "j_sfje", "j_yfje", "j_yhje", "j_note"}, c, docNo);
-    ExecSql(t.sql, t.params);
+    UpdateSettledDocument({"kzm_jhd", "j_sn", "j_sfje", "j_yfje", "j_yhje", "j_note"}, c, docNo);
 }
 
 void DeleteReceiptDocument(const QString& docNo)

@@ -150,19 +150,24 @@ const DocumentKind& CustomerReceiptKind()
 
 void WriteSaleHeader(const PostingContext& ctx, const SaleHeader& h)
 {
-    const auto money = [](const std::optional<Money>& m) { return m ? SqlValue(*m) : SqlValue::null(); };
+    static const KeptSql insert(
+        u"insert into kzm_lsxsd (gl_djh, kh_sn, ck_sn, ls_xsrq, ls_yfje, ls_sfje, ls_yhje, u_sn, ls_note, a_name, "
+        u"gl_djh2, ls_th, ls_qk, ls_ckrq, ls_dhbz, ls_lr, hy_sn, pos_zffs, pos_xj, pos_czk, pos_yhk, pos_djq, "
+        u"pos_rjid) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, 0, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
     const std::optional<SaleHeader::TillPayment>& t = h.till;
-    ExecSql(QStringLiteral("insert into kzm_lsxsd (gl_djh, kh_sn, ck_sn, ls_xsrq, ls_yfje, ls_sfje, ls_yhje, u_sn, "
-                           "ls_note, a_name, gl_djh2, ls_th, ls_qk, ls_ckrq, ls_dhbz, ls_lr, hy_sn, pos_zffs, pos_xj, "
-                           "pos_czk, pos_yhk, pos_djq, pos_rjid) "
-                           "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, 0, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-            {h.docNo, h.customerCode, h.warehouseCode, h.date, h.due, h.paid, h.discount, h.handlerCode, h.note,
-             ctx.operatorName, h.originalNo ? SqlValue(*h.originalNo) : SqlValue::null(), h.debtDate,
-             h.transfer ? SqlValue(1) : SqlValue::null(), money(h.profit), t ? SqlValue(QString()) : SqlValue::null(),
-             t ? SqlValue(t->kind) : SqlValue::null(), money(t ? std::optional<Money>(t->cash) : std::nullopt),
-             money(t ? std::optional<Money>(t->storedValue) : std::nullopt),
-             money(t ? std::optional<Money>(t->bankCard) : std::nullopt),
-             money(t ? std::optional<Money>(t->voucher) : std::nullopt), t ? SqlValue(QString()) : SqlValue::null()});
+    // A till bill's columns; NULL on any other sale.
+    const SqlValue tillText = t ? SqlValue(QString()) : SqlValue::null();
+    const auto tillMoney = [&](Money SaleHeader::TillPayment::*m) {
+        return t ? std::optional<Money>((*t).*m) : std::nullopt;
+    };
+    Statement(insert)
+        .values(h.docNo, h.customerCode, h.warehouseCode, h.date, h.due, h.paid, h.discount, h.handlerCode, h.note,
+                ctx.operatorName, h.originalNo ? SqlValue(*h.originalNo) : SqlValue::null(), h.debtDate,
+                h.transfer ? SqlValue(1) : SqlValue::null(), h.profit, tillText, t ? SqlValue(t->kind) : SqlValue::null(),
+                tillMoney(&SaleHeader::TillPayment::cash), tillMoney(&SaleHeader::TillPayment::storedValue),
+                tillMoney(&SaleHeader::TillPayment::bankCard), tillMoney(&SaleHeader::TillPayment::voucher),
+                tillText)
+        .exec();
 }
 
 LineRow FullPriceLine(const QString& docNo, const QString& goods, Money price, Money qty, Money amount,
@@ -278,9 +283,7 @@ void DeleteDatedSaleDocuments(const DatedRows& rows)
 
 void ChangeSettledSale(const QString& docNo, const SettledDocumentChange& c)
 {
-    const SqlText t =
-        SettledDocumentUpdate({"kzm_lsxsd", "gl_djh", "ls_sfje", "ls_yfje", "ls_yhje", "ls_note"}, c, docNo);
-    ExecSql(t.sql, t.params);
+    UpdateSettledDocument({"kzm_lsxsd", "gl_djh", "ls_sfje", "ls_yfje", "ls_yhje", "ls_note"}, c, docNo);
 }
 
 void WriteCustomerReturnHeader(const PostingContext& ctx, const CustomerReturnHeader& h)
