@@ -31,6 +31,7 @@
 #include <cstring>
 #include <memory>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 #include <libpq-fe.h>
 #include <sqlite3.h>
@@ -149,10 +150,27 @@ struct ConnState {
     sqlite3* sqlite = nullptr;
 };
 
-QHash<QString, ConnState>& States()
+// (A state stays where it is while its connection does: a kept statement
+// holds on to it while it runs.)
+std::unordered_map<QString, ConnState>& States()
 {
-    static QHash<QString, ConnState> states;
+    static std::unordered_map<QString, ConnState> states;
     return states;
+}
+
+// The main connection's state, as found last (forgotten with its connection).
+ConnState* g_mainState = nullptr;
+
+ConnState& MainState()
+{
+    if (!g_mainState) g_mainState = &States()[QString::fromLatin1(kMainConnection)];
+    return *g_mainState;
+}
+
+void ForgetState(const QString& conn)
+{
+    if (conn == QLatin1String(kMainConnection)) g_mainState = nullptr;
+    States().erase(conn);
 }
 
 std::function<void(const QString&)>& Hook()
@@ -254,7 +272,7 @@ QSqlDatabase OpenDb(const QString& conn, const QString& sql)
 {
     QSqlDatabase db = QSqlDatabase::database(conn, false);
     if (!db.isValid() || !db.isOpen()) {
-        if (const auto it = States().constFind(conn); engine::IsServer() && it != States().constEnd() && !it->fileName.isEmpty()) {
+        if (const auto it = States().find(conn); engine::IsServer() && it != States().end() && !it->second.fileName.isEmpty()) {
             Reconnect(conn, sql);
             return QSqlDatabase::database(conn, false);
         }
@@ -320,25 +338,42 @@ void ClearCache(const QString& conn)
 {
     auto it = States().find(conn);
     if (it != States().end()) {
-        it->cache.clear();
-        it->direct->clear();
+        it->second.cache.clear();
+        it->second.direct->clear();
         const QSqlDatabase db = QSqlDatabase::database(conn, false);
-        it->server->clear(db.isValid() && db.isOpen() ? ServerHandle(db) : nullptr);
+        it->second.server->clear(db.isValid() && db.isOpen() ? ServerHandle(db) : nullptr);
     }
+}
+
+ConnState& StateOf(const QString& conn)
+{
+    return conn == QLatin1String(kMainConnection) ? MainState() : States()[conn];
 }
 
 // Notes a statement about to run on the connection: the statement hook of the
 // main connection, and the clock the idle checkpoint reads.
-ConnState& NoteStatement(const QString& conn, const QString& sql)
+ConnState& NoteStatementOn(ConnState& st)
 {
-    if (conn == QLatin1String(kMainConnection) && Hook()) Hook()(sql);
-    ConnState& st = States()[conn];
     // Inside a transaction the connection is not idle whatever the clock
     // says: the clock starts again when the transaction ends (reading it for
     // every statement of a posting costs more than the rest of its bookkeeping).
     if (st.txDepth == 0) st.sinceLastStatement.start();
     st.runSinceCheckpoint = true;
     return st;
+}
+
+ConnState& NoteStatement(const QString& conn, const QString& sql)
+{
+    const bool main = conn == QLatin1String(kMainConnection);
+    if (main && Hook()) Hook()(sql);
+    return NoteStatementOn(main ? MainState() : States()[conn]);
+}
+
+// The same for a statement on the main connection.
+void NoteMainStatement(const QString& sql)
+{
+    if (Hook()) Hook()(sql);
+    NoteStatementOn(MainState());
 }
 
 // Prepares (or takes from the cache) the statement, binds the values and runs it.
@@ -405,7 +440,7 @@ sqlite3* SqliteHandle(const QSqlDatabase& db)
 // another driver), as kept with the connection's state after the first look.
 sqlite3* KeptSqliteHandle(const QString& conn, const QString& sql, ConnState** state = nullptr)
 {
-    ConnState& st = States()[conn];
+    ConnState& st = StateOf(conn);
     if (state) *state = &st;
     if (st.sqlite && st.sqliteDb.isOpen()) return st.sqlite;
     const QSqlDatabase db = OpenDb(conn, sql);
@@ -1009,7 +1044,7 @@ bool IsIdentifier(const QString& name)
 
 void CloseConnection(const QString& conn)
 {
-    States().remove(conn);
+    ForgetState(conn);
     {
         QSqlDatabase db = QSqlDatabase::database(conn, false);
         if (db.isValid() && db.isOpen()) db.close();
@@ -1185,8 +1220,8 @@ void DisconnectCatalog()
 bool ServerConnectionLost()
 {
     if (!engine::IsServer()) return false;
-    const auto it = States().constFind(QString::fromLatin1(kMainConnection));
-    if (it == States().constEnd() || it->fileName.isEmpty()) return false;
+    const auto it = States().find(QString::fromLatin1(kMainConnection));
+    if (it == States().end() || it->second.fileName.isEmpty()) return false;
     QSqlDatabase db = QSqlDatabase::database(QString::fromLatin1(kMainConnection), false);
     return !db.isValid() || !db.isOpen();
 }
@@ -1275,8 +1310,8 @@ Transaction::~Transaction()
     }
     Hook() = saved;
     if (const auto it = States().find(connection_); it != States().end()) {
-        it->txDepth = depth_;
-        if (depth_ == 0) it->sinceLastStatement.start();
+        it->second.txDepth = depth_;
+        if (depth_ == 0) it->second.sinceLastStatement.start();
     }
 }
 
@@ -1285,15 +1320,15 @@ bool CheckpointWhenIdle(int idleMs)
     if (engine::IsServer()) return false;
     const QString conn = QString::fromLatin1(kMainConnection);
     auto it = States().find(conn);
-    if (it == States().end() || it->txDepth > 0 || !it->runSinceCheckpoint) return false;
-    if (it->sinceLastStatement.isValid() && it->sinceLastStatement.elapsed() < idleMs) return false;
+    if (it == States().end() || it->second.txDepth > 0 || !it->second.runSinceCheckpoint) return false;
+    if (it->second.sinceLastStatement.isValid() && it->second.sinceLastStatement.elapsed() < idleMs) return false;
     QSqlDatabase db = QSqlDatabase::database(conn, false);
     if (!db.isValid() || !db.isOpen()) return false;
     // Passive: copies what no reader still needs and never waits for anyone.
     QSqlQuery q(db);
     const bool done = q.exec(QStringLiteral("pragma wal_checkpoint(PASSIVE)"));
     q.finish();
-    it->runSinceCheckpoint = false;
+    it->second.runSinceCheckpoint = false;
     return done;
 }
 
@@ -1546,7 +1581,7 @@ bool ReadRowsDirect(const QString& conn, const QString& sql, const SqlParams& pa
 
 void ForgetConnection(const QString& conn)
 {
-    States().remove(conn);
+    ForgetState(conn);
 }
 
 EngineStatements::EngineStatements()
@@ -1724,6 +1759,22 @@ Statement& Statement::bind(const QString& text)
     return *this;
 }
 
+Statement& Statement::bind(const RepeatedText& text)
+{
+    if (!s_) {
+        params_.append(SqlValue(text.text_));
+        return *this;
+    }
+    if (++bound_ > marks_) return *this;
+    if (!text.encoded_) {
+        text.utf8_ = text.text_.toUtf8();
+        text.encoded_ = true;
+    }
+    const char* u = text.utf8_.isNull() ? "" : text.utf8_.constData();
+    if (sqlite3_bind_text(s_, bound_, u, int(text.utf8_.size()), SQLITE_STATIC) != SQLITE_OK) fail();
+    return *this;
+}
+
 Statement& Statement::bind(Money value)
 {
     if (!s_) {
@@ -1792,7 +1843,7 @@ int Statement::exec()
 {
     if (!s_) return ExecSql(sql_.sql_, params_);
     const QString& conn = MainConnectionName();
-    NoteStatement(conn, sql_.sql_);
+    NoteMainStatement(sql_.sql_);
     if (bound_ != marks_) throw DbError(QStringLiteral("语句的参数个数不符"), sql_.sql_);
     int rc;
     while ((rc = sqlite3_step(s_)) == SQLITE_ROW) {}
@@ -1815,7 +1866,7 @@ bool Statement::next()
     }
     const QString& conn = MainConnectionName();
     if (!started_) {
-        NoteStatement(conn, sql_.sql_);
+        NoteMainStatement(sql_.sql_);
         if (bound_ != marks_) throw EngineError(0, QStringLiteral("Parameter count mismatch"), sql_.sql_);
     }
     if (row_ == -2) return false; // read to its end

@@ -123,6 +123,30 @@ private:
     mutable int flagsPrepared_ = -1;
 };
 
+// A text bound to many runs of statements (a document's number, date or
+// party on each of its lines): converted to UTF-8 the first time a SQLite
+// statement binds it, and bound as that for every run after. It binds the
+// same value as the text itself; it must live as long as the runs that
+// bind it.
+class RepeatedText {
+public:
+    explicit RepeatedText(QString text) : text_(std::move(text)) {}
+    RepeatedText(const RepeatedText&) = delete;
+    RepeatedText& operator=(const RepeatedText&) = delete;
+    const QString& text() const { return text_; }
+    // True when `other` is this same text held (not merely equal to it).
+    bool holds(const QString& other) const
+    {
+        return other.constData() == text_.constData() && other.size() == text_.size();
+    }
+
+private:
+    friend class Statement;
+    QString text_;
+    mutable QByteArray utf8_;
+    mutable bool encoded_ = false;
+};
+
 class Statement {
 public:
     // On the main connection; throws DbError when it is not connected.
@@ -140,6 +164,7 @@ public:
     Statement& bind(int value);
     Statement& bind(qint64 value);
     Statement& bindNull();
+    Statement& bind(const RepeatedText& text);
     // A general value, bound as the general path binds it.
     Statement& bind(const SqlValue& value);
     template <class... V>

@@ -323,19 +323,31 @@ bool ReserveKnownDocNo(const QString& docNo)
 
 bool DocNoHeldElsewhere(const QString& docNo)
 {
-    return RowExists(QStringLiteral("select 1 from kzm_djyl where yl_djh=? and yl_zj<>?"), {docNo, ReservationHolder()});
+    static const KeptSql held(u"select 1 from kzm_djyl where yl_djh=? and yl_zj<>?");
+    Statement q(held);
+    q.values(docNo, ReservationHolder());
+    return q.next();
 }
+
+namespace {
+// Ends the reservation of the number (every posting of a document ends one).
+void EndReservation(const QString& docNo)
+{
+    static const KeptSql remove(u"delete from kzm_djyl where yl_djh=?");
+    Statement(remove).bind(docNo).exec();
+}
+} // namespace
 
 void ConsumeCheckedDocNo(const QString& docNo)
 {
-    ExecSql(QStringLiteral("delete from kzm_djyl where yl_djh=?"), {docNo});
+    EndReservation(docNo);
 }
 
 void ConsumeDocNo(const QString& docNo)
 {
     if (DocNoHeldElsewhere(docNo))
         throw DbError(QStringLiteral("单据号%1正由其他用户使用，不能保存！").arg(docNo), {});
-    ExecSql(QStringLiteral("delete from kzm_djyl where yl_djh=?"), {docNo});
+    EndReservation(docNo);
 }
 
 bool GiveUpDocNo(const QString& docNo)

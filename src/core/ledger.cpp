@@ -162,20 +162,22 @@ Money LedgerBalanceBefore(const QString& partnerCode, const QString& kind, qint6
 
 LedgerPosition LedgerPositionOf(const QString& partnerCode, const QString& kind, const QString& date)
 {
-    Query q(QStringLiteral("LedgerPosition"));
-    q.setSql(QStringLiteral("select b.bal, (select count(*) from (select 1 from kzm_ysyfk "
-                            "where k_type=? and k_ghskh=? and k_rq>? limit 1) t), %1 "
-                            "from (select (select k_ljje from kzm_ysyfk where k_type=? and k_ghskh=? and k_rq<=? "
-                            "order by k_rq desc, id desc limit 1) as bal) b")
-                 .arg(BrokenRowsAt(kind, QStringLiteral("b.bal"), QStringLiteral("k_rq>?"))),
-             {kind, partnerCode, date, kind, partnerCode, date, partnerCode, kind, partnerCode, kind, partnerCode,
-              date});
-    q.open();
+    const auto text = [](const QString& of) {
+        return QStringLiteral("select b.bal, (select count(*) from (select 1 from kzm_ysyfk "
+                              "where k_type=? and k_ghskh=? and k_rq>? limit 1) t), %1 "
+                              "from (select (select k_ljje from kzm_ysyfk where k_type=? and k_ghskh=? and k_rq<=? "
+                              "order by k_rq desc, id desc limit 1) as bal) b")
+            .arg(BrokenRowsAt(of, QStringLiteral("b.bal"), QStringLiteral("k_rq>?")));
+    };
+    // The text differs only between customers and suppliers.
+    static const KeptSql customers(text(QStringLiteral("kh"))), suppliers(text(QStringLiteral("ghs")));
+    Statement q(kind == QLatin1String("kh") ? customers : suppliers);
+    q.values(kind, partnerCode, date, kind, partnerCode, date, partnerCode, kind, partnerCode, kind, partnerCode, date);
     LedgerPosition p;
-    if (q.isEmpty()) return p;
-    p.balanceBefore = Money::fromVariant(q.value(0, 0));
-    p.laterRows = q.value(0, 1).toLongLong() > 0;
-    p.laterRowsHold = q.value(0, 2).toLongLong() == 0;
+    if (!q.next()) return p;
+    p.balanceBefore = q.moneyAt(0);
+    p.laterRows = q.int64At(1) > 0;
+    p.laterRowsHold = q.int64At(2) == 0;
     return p;
 }
 
@@ -451,7 +453,8 @@ void CountStaffPurchase(const QString& staffCode)
 
 void CountStaffSale(const QString& staffCode)
 {
-    ExecSql(QStringLiteral("update kzm_user set u_xspl=coalesce(u_xspl, 0)+1 where u_sn=?"), {staffCode});
+    static const KeptSql update(u"update kzm_user set u_xspl=coalesce(u_xspl, 0)+1 where u_sn=?");
+    Statement(update).bind(staffCode).exec();
 }
 
 namespace {

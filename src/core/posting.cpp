@@ -88,6 +88,10 @@ SqlValue AsValue(const std::optional<Money>& m)
 {
     return m ? SqlValue(*m) : SqlValue::null();
 }
+SqlValue AsValue(const RepeatedText& t)
+{
+    return SqlValue(t.text());
+}
 template <class T>
 SqlValue AsValue(const T& v)
 {
@@ -572,13 +576,24 @@ void AddMovementRows(const MovementDocument& doc, const QList<MovementLine>& lin
         "gl_sysl, gl_fdmc, gl_dqkc, g_xlh, t_ph) values ");
     static const KeptSql one(OneRowInsert(head, 24));
     RowInserts rows(head, 24, one);
+    // The document's texts are the same on every line: converted once.
+    const RepeatedText flag(doc.flag), docNo(doc.docNo), date(doc.date), handler(doc.handlerName),
+        warehouse(doc.warehouseCode), warehouseName(doc.warehouseName), partner(doc.partnerCode),
+        partnerName(doc.partnerName), empty{QString()};
+    // (The lines' operator is most often the one text for all of them.)
+    const RepeatedText firstOperator(lines.isEmpty() ? QString() : lines.first().operatorName);
     for (const MovementLine& l : lines) {
         const auto it = labels.constFind(l.goods);
         if (it == labels.constEnd()) continue;
-        rows.add(doc.flag, doc.docNo, doc.date, l.goods, it->name, it->shortCode, it->unit, it->spec, it->colour,
-                 l.price, l.qty, l.amount, l.profit, doc.handlerName, l.operatorName, doc.warehouseCode,
-                 doc.warehouseName, doc.partnerCode, doc.partnerName, l.remaining.value_or(l.qty), QString(), 0,
-                 l.serials, l.batch.isEmpty() ? SqlValue::null() : SqlValue(l.batch));
+        const SqlValue batch = l.batch.isEmpty() ? SqlValue::null() : SqlValue(l.batch);
+        const Money remaining = l.remaining.value_or(l.qty);
+        const auto add = [&](const auto& operatorName) {
+            rows.add(flag, docNo, date, l.goods, it->name, it->shortCode, it->unit, it->spec, it->colour, l.price,
+                     l.qty, l.amount, l.profit, handler, operatorName, warehouse, warehouseName, partner, partnerName,
+                     remaining, empty, 0, l.serials, batch);
+        };
+        if (firstOperator.holds(l.operatorName)) add(firstOperator);
+        else add(l.operatorName);
     }
     rows.finish();
 }
@@ -590,11 +605,12 @@ void AddDailyChanges(const PostingContext& ctx, const QString& date, const QList
         QStringLiteral("insert into kzm_tempspbd (t_rq, g_sn, g_name, t_cg, t_ct, t_cj, t_xs, t_xt, t_xj, a_name) values ");
     static const KeptSql one(OneRowInsert(head, 10));
     RowInserts rows(head, 10, one);
+    const RepeatedText day(date), operatorName(ctx.operatorName);
     for (const DailyChange& c : changes) {
         const auto it = labels.constFind(c.goods);
         if (it == labels.constEnd()) continue;
-        rows.add(date, c.goods, it->name, c.purchased, c.purchaseReturned, c.processed, c.sold, c.saleReturned,
-                 c.counterSold, ctx.operatorName);
+        rows.add(day, c.goods, it->name, c.purchased, c.purchaseReturned, c.processed, c.sold, c.saleReturned,
+                 c.counterSold, operatorName);
     }
     rows.finish();
 }

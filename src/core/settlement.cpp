@@ -9,6 +9,7 @@
 #include <QMutex>
 #include <QSet>
 #include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -37,33 +38,44 @@ struct OpenDocument {
     Money outstanding() const { return due - paid; }
 };
 
+// The kept statement of a side's read `which`, made by `make` the first time
+// (a side's table names its columns).
+const std::shared_ptr<KeptSql>& KeptForSide(const SettlementSide& s, char which, const std::function<QString()>& make)
+{
+    static QHash<QString, std::shared_ptr<KeptSql>> kept;
+    static QMutex keptMutex;
+    QMutexLocker lock(&keptMutex);
+    std::shared_ptr<KeptSql>& made = kept[s.docTable + QLatin1Char(which)];
+    if (!made) made = std::make_shared<KeptSql>(make());
+    return made;
+}
+
 // Table and column names below come from the program (the sides' tables).
 std::optional<OpenDocument> ReadSettledDocument(const SettlementSide& s, const QString& docNo, const QString& partner)
 {
-    Query q(QStringLiteral("SettledDocument"));
-    q.setSql(QStringLiteral("select %1, coalesce(%2, 0), coalesce(%3, 0), coalesce(%4, ''), %5, ck_sn from %6 "
-                            "where %1=? and %7=? order by id limit 1")
-                 .arg(s.docNo, s.docDue, s.docPaid, s.docNote, s.docDate, s.docTable, s.partners->codeColumn),
-             {docNo, partner});
-    q.open();
-    if (q.isEmpty()) return std::nullopt;
-    return OpenDocument{q.text(0, 0), q.text(0, 3), q.text(0, 4), q.text(0, 5), Money::fromVariant(q.value(0, 1)),
-                        Money::fromVariant(q.value(0, 2))};
+    const std::shared_ptr<KeptSql> sql = KeptForSide(s, 's', [&] {
+        return QStringLiteral("select %1, coalesce(%2, 0), coalesce(%3, 0), coalesce(%4, ''), %5, ck_sn from %6 "
+                              "where %1=? and %7=? order by id limit 1")
+            .arg(s.docNo, s.docDue, s.docPaid, s.docNote, s.docDate, s.docTable, s.partners->codeColumn);
+    });
+    Statement q(*sql);
+    q.values(docNo, partner);
+    if (!q.next()) return std::nullopt;
+    return OpenDocument{q.textAt(0), q.textAt(3), q.textAt(4), q.textAt(5), q.moneyAt(1), q.moneyAt(2)};
 }
 
 // The partner's documents with something outstanding, by number.
 QList<OpenDocument> ReadOpenDocuments(const SettlementSide& s, const QString& partner)
 {
-    Query q(QStringLiteral("SettlementOpenDocuments"));
-    q.setSql(QStringLiteral("select %1, coalesce(%2, 0), coalesce(%3, 0), coalesce(%4, '') from %5 "
-                            "where %6=? and round(coalesce(%2, 0)-coalesce(%3, 0), 4)>0 order by %1")
-                 .arg(s.docNo, s.docDue, s.docPaid, s.docNote, s.docTable, s.partners->codeColumn),
-             {partner});
-    q.open();
+    const std::shared_ptr<KeptSql> sql = KeptForSide(s, 'o', [&] {
+        return QStringLiteral("select %1, coalesce(%2, 0), coalesce(%3, 0), coalesce(%4, '') from %5 "
+                              "where %6=? and round(coalesce(%2, 0)-coalesce(%3, 0), 4)>0 order by %1")
+            .arg(s.docNo, s.docDue, s.docPaid, s.docNote, s.docTable, s.partners->codeColumn);
+    });
+    Statement q(*sql);
+    q.bind(partner);
     QList<OpenDocument> out;
-    out.reserve(q.recordCount());
-    for (int i = 0; i < q.recordCount(); ++i)
-        out.append({q.text(i, 0), q.text(i, 3), {}, {}, Money::fromVariant(q.value(i, 1)), Money::fromVariant(q.value(i, 2))});
+    while (q.next()) out.append({q.textAt(0), q.textAt(3), {}, {}, q.moneyAt(1), q.moneyAt(2)});
     return out;
 }
 
@@ -123,7 +135,8 @@ void UpdateSettledDocument(const SettledColumns& columns, const SettledDocumentC
 
 namespace {
 
-void AddAllocation(const QString& settlementNo, const QString& docNo, Money amount, bool credited)
+// (The settlement's number is the same on every row: converted once.)
+void AddAllocation(const RepeatedText& settlementNo, const QString& docNo, Money amount, bool credited)
 {
     static const KeptSql insert(u"insert into kzm_fkmx (fk_sn, gl_djh, fk_je, fk_lx) values (?, ?, ?, ?)");
     Statement(insert).values(settlementNo, docNo, amount, credited ? 1 : 0).exec();
@@ -183,14 +196,15 @@ Outcome<> SettleOneDocument(const PostingContext& ctx, const SettlementSide& s, 
     const Money r = in.amount;
     const Money o = d.outstanding();
     const QString& no = posted.docNo;
+    const RepeatedText allocationNo(no);
     const Shortfall choice = r < o ? in.choice : Shortfall::None;
     const QString line = in.date + QLatin1Char(':') + no + s.verb;
     const QString rowNote = QStringLiteral("为") + s.docWord + d.no + s.verb;
     if (choice == Shortfall::WriteOff) {
         const Money rest = writeOff;
         CreditDocument(s, d, r, rest, line + Yuan(r));
-        AddAllocation(no, d.no, r, true);
-        AddAllocation(no, d.no, rest, false);
+        AddAllocation(allocationNo, d.no, r, true);
+        AddAllocation(allocationNo, d.no, rest, false);
         if (s.writeOffMovesPurchases) {
             AddDayFigures(ctx, d.date.left(10), PurchaseAmountFigures(-rest));
             AddMonthFigures(d.date.left(7), d.warehouse, PurchaseValueFigures(-rest));
@@ -200,7 +214,7 @@ Outcome<> SettleOneDocument(const PostingContext& ctx, const SettlementSide& s, 
         // Credited: what is owed at most; a prepayment draw makes up the rest.
         const Money credited = choice == Shortfall::Prepayment || r > o ? o : r;
         CreditDocument(s, d, credited, std::nullopt, line + Yuan(credited));
-        AddAllocation(no, d.no, credited, true);
+        AddAllocation(allocationNo, d.no, credited, true);
         AddSettlementRow(ctx, s, in, {no, r > o ? r - o : Money(), rowNote + Yuan(credited),
                                       choice == Shortfall::Prepayment ? o : r, d.no});
         if (choice == Shortfall::Prepayment) {
@@ -220,6 +234,7 @@ void SpreadOverDocuments(const PostingContext& ctx, const SettlementSide& s, con
 {
     const Money r = in.amount;
     const QString& no = posted.docNo;
+    const RepeatedText allocationNo(no);
     const QString line = in.date + QLatin1Char(':') + no + s.verb;
     Money rest = r;
     bool anyDocument = false;
@@ -237,8 +252,8 @@ void SpreadOverDocuments(const PostingContext& ctx, const SettlementSide& s, con
                 if (q.isZero() && w.isZero()) continue;
                 toWriteOff -= w;
                 CreditDocument(s, d, q, w, line + Yuan(q));
-                if (q > Money()) AddAllocation(no, d.no, q, true);
-                if (w > Money()) AddAllocation(no, d.no, w, false);
+                if (q > Money()) AddAllocation(allocationNo, d.no, q, true);
+                if (w > Money()) AddAllocation(allocationNo, d.no, w, false);
                 if (q > Money()) posted.credited << d.no;
                 rest -= q;
             }
@@ -247,7 +262,7 @@ void SpreadOverDocuments(const PostingContext& ctx, const SettlementSide& s, con
                 if (rest <= Money()) break;
                 const Money q = rest < d.outstanding() ? rest : d.outstanding();
                 CreditDocument(s, d, q, std::nullopt, line + Yuan(q));
-                AddAllocation(no, d.no, q, true);
+                AddAllocation(allocationNo, d.no, q, true);
                 posted.credited << d.no;
                 rest -= q;
             }

@@ -163,6 +163,8 @@ private slots:
             SqlParams general;                    // the same values
         };
         const QString longText = QStringLiteral("欠款2016-01-19:KF160119010001收款10元，客户〈华东〉备注：第三季度结清");
+        // Texts bound to many runs: converted once, the same values each run.
+        const RepeatedText repeated(longText), repeatedNull{QString()};
         const QList<Case> cases{
             {"text of 32+ characters, CJK",
              [&](Statement& s) { s.values(longText, Money::fromString("16371.52"), 7); },
@@ -182,6 +184,15 @@ private slots:
             {"null in a general value",
              [](Statement& s) { s.values(SqlValue(QVariant(QString())), std::optional<Money>(Money(3)), SqlValue(QVariant(5))); },
              {SqlValue(QVariant(QString())), Money(3), SqlValue(QVariant(5))}},
+            {"repeated text, first run",
+             [&](Statement& s) { s.values(repeated, Money(1), 1); },
+             {longText, Money(1), 1}},
+            {"repeated text, runs after",
+             [&](Statement& s) { s.values(repeated, Money(2), 2); },
+             {longText, Money(2), 2}},
+            {"repeated null text is the empty text",
+             [&](Statement& s) { s.values(repeatedNull, Money(), 3); },
+             {QString(), Money(), 3}},
             {"quotes stay values",
              [](Statement& s) { s.values(QStringLiteral("x'; drop table kzm_t; --"), Money(), 1); },
              {QStringLiteral("x'; drop table kzm_t; --"), Money(), 1}},

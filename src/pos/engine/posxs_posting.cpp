@@ -89,9 +89,15 @@ PosSaleOutcome PostPosBody(const PostingContext& ctx, const PosSale& s, const Do
     r.lineCount = int(lines.size());
     r.total = BillTotal(sum);
     r.payable = PosPayable(sum, s.paymentDecimals);
-    const Money limit =
-        QueryMoney(QStringLiteral("select a_zreoje from kzm_admin where a_name=? order by id"), {ctx.operatorName});
-    if (const Outcome<> ok = CheckRoundOff(r.payable, s.roundOff, limit); !ok)
+    static const KeptSql limitRead(u"select a_zreoje from kzm_admin where a_name=? order by id");
+    const QString limitText = [&] {
+        Statement q(limitRead);
+        q.bind(ctx.operatorName);
+        return q.next() ? q.textAt(0) : QString();
+    }();
+    const std::optional<Money> limit = Money::parse(limitText.isEmpty() ? QStringLiteral("0") : limitText);
+    if (!limit) throw DbError(QStringLiteral("不是数值：%1").arg(limitText), limitRead.text());
+    if (const Outcome<> ok = CheckRoundOff(r.payable, s.roundOff, *limit); !ok)
         return PosSaleOutcome::Refused(ok.refusal());
     const Money tendered = s.kind == PaymentKind::Combined ? s.tendered + s.storedValue + s.bankCard + s.voucher
                                                            : s.tendered;
