@@ -23,7 +23,9 @@
 // and numbers as numbers, and runs the statements the program runs to read
 // and write the same rows (their texts as the program's, the values it
 // computes itself), without the reads whose answer it already has. Prints
-// each kind's times and the rounds' ratio, median and quartiles.
+// each kind's times and the rounds' ratio, median and quartiles, and for
+// each side the page faults a posting took and its share of time spent in
+// the kernel (paging and file writes count in a thread's time).
 //
 // "statements" prints the statements (with their values and the engine's
 // steps each took) that one posting of each kind runs on a small history,
@@ -50,6 +52,7 @@
 #include <ctime>
 #include <functional>
 #include <sqlite3.h>
+#include <sys/resource.h>
 #include <stdexcept>
 #include <string>
 #include <unordered_map>
@@ -580,9 +583,18 @@ void OpenSales(const QString& code, int k, const QDate& day)
 // round (what the clerk waits, the commit's flush to disk included) and the
 // processor time of the thread (the flush left out, which on a busy disk
 // varies from round to round far more than the work itself).
+// What the kernel did for a side over its measured rounds: the page faults
+// it took and the time it spent in the kernel, and its time in all.
+struct KernelShare {
+    int postings = 0;
+    long faults = 0;
+    double systemMs = 0, userMs = 0;
+};
+
 struct KindFigures {
     Alternated rounds;
     Spread cpuOurs, cpuBare, cpuRatio;
+    KernelShare kernelOurs, kernelBare;
 };
 
 struct SizeFigures {
@@ -606,15 +618,25 @@ KindFigures Rounds(int runs, const std::function<void()>& ours, const std::funct
     CheckpointWhenIdle(0);
     b.checkpoint();
     QList<double> cpuOurs, cpuBare, ratio;
-    const auto counted = [](const std::function<void()>& f, QList<double>& cpu) {
-        return [&f, &cpu] {
+    KindFigures k;
+    const auto counted = [](const std::function<void()>& f, QList<double>& cpu, KernelShare& kernel) {
+        return [&f, &cpu, &kernel] {
+            rusage before{}, after{};
+            getrusage(RUSAGE_THREAD, &before);
             const double start = ThreadCpuMs();
             f();
             cpu << ThreadCpuMs() - start;
+            getrusage(RUSAGE_THREAD, &after);
+            const auto ms = [](const timeval& a, const timeval& b) {
+                return double(b.tv_sec - a.tv_sec) * 1e3 + double(b.tv_usec - a.tv_usec) / 1e3;
+            };
+            ++kernel.postings;
+            kernel.faults += after.ru_minflt - before.ru_minflt + after.ru_majflt - before.ru_majflt;
+            kernel.systemMs += ms(before.ru_stime, after.ru_stime);
+            kernel.userMs += ms(before.ru_utime, after.ru_utime);
         };
     };
-    KindFigures k;
-    k.rounds = Alternate(counted(ours, cpuOurs), counted(bare, cpuBare), runs, [&](int) {
+    k.rounds = Alternate(counted(ours, cpuOurs, k.kernelOurs), counted(bare, cpuBare, k.kernelBare), runs, [&](int) {
         CheckpointWhenIdle(0);
         b.checkpoint();
     });
@@ -631,6 +653,13 @@ void Print(const char* kind, const KindFigures& k)
                 Shown(k.rounds.raw).constData(), Shown(k.rounds.ratio, 2).constData());
     std::printf("  %-10s cpu:  program %s ms, bare %s ms, program / bare %s\n", "", Shown(k.cpuOurs).constData(),
                 Shown(k.cpuBare).constData(), Shown(k.cpuRatio, 2).constData());
+    const auto kernel = [&](const KernelShare& s) {
+        return QByteArray::number(double(s.faults) / std::max(s.postings, 1), 'f', 1) + " page faults a posting, " +
+               QByteArray::number(s.systemMs + s.userMs > 0 ? 100 * s.systemMs / (s.systemMs + s.userMs) : 0, 'f', 0) +
+               "% in the kernel";
+    };
+    std::printf("  %-10s kernel: program %s; bare %s\n", "", kernel(k.kernelOurs).constData(),
+                kernel(k.kernelBare).constData());
 }
 
 SizeFigures Measure(qint64 journalRows, int runs)
