@@ -438,19 +438,21 @@ sqlite3* SqliteHandle(const QSqlDatabase& db)
 
 // The engine handle of an open SQLite connection (null for a connection of
 // another driver), as kept with the connection's state after the first look.
-sqlite3* KeptSqliteHandle(const QString& conn, const QString& sql, ConnState** state = nullptr)
+sqlite3* KeptSqliteHandleOf(ConnState& st, const QString& conn, const QString& sql)
 {
-    ConnState& st = StateOf(conn);
-    if (state) *state = &st;
     if (st.sqlite && st.sqliteDb.isOpen()) return st.sqlite;
     const QSqlDatabase db = OpenDb(conn, sql);
     sqlite3* handle = SqliteHandle(db);
-    // (OpenDb changes the states only on a server connection: `st` still stands.)
     if (handle) {
         st.sqliteDb = db;
         st.sqlite = handle;
     }
     return handle;
+}
+
+sqlite3* KeptSqliteHandle(const QString& conn, const QString& sql)
+{
+    return KeptSqliteHandleOf(StateOf(conn), conn, sql);
 }
 
 // A value bound the way the generic query layer binds it on SQLite, so a
@@ -1656,8 +1658,8 @@ Statement::Statement(const KeptSql& sql) : sql_(sql)
 {
     if (engine::IsServer()) return;
     const QString& conn = MainConnectionName();
-    ConnState* st = nullptr;
-    sqlite3* handle = KeptSqliteHandle(conn, sql.sql_, &st);
+    ConnState* st = &MainState();
+    sqlite3* handle = KeptSqliteHandleOf(*st, conn, sql.sql_);
     if (!handle) return; // another driver: the general path
     DirectStatements& d = *st->direct;
     if (d.db != handle) {
