@@ -405,6 +405,24 @@ SqlText LedgerBalanceColumn(const QString& kind, const QString& codeColumn, cons
     return {LatestRunningBalanceSql(codeColumn, {QStringLiteral("<=")}), {kind, EndOfDay(to)}};
 }
 
+LedgerBalanceJoin LedgerBalanceOfPartners(const QString& kind, const QString& codeColumn, const QString& to)
+{
+    CheckKind(kind);
+    const SqlParams params{kind, EndOfDay(to)};
+    // The server reads the balance from its partner keys alone, once a
+    // partner (lateral).
+    if (engine::IsServer())
+        return {QStringLiteral(" left join lateral %1 lb on true")
+                    .arg(LatestRunningBalanceSql(codeColumn, {QStringLiteral("<=")})),
+                params, QStringLiteral("lb.k_ljje")};
+    // SQLite finds the latest row's id in its partner index, which holds
+    // the ids, and reads the row by it.
+    return {QStringLiteral(" left join kzm_ysyfk lb on lb.id=(select l.id from kzm_ysyfk l where l.k_type=? "
+                           "and l.k_ghskh=%1 and l.k_rq<=? order by l.k_rq desc, l.id desc limit 1)")
+                .arg(codeColumn),
+            params, QStringLiteral("lb.k_ljje")};
+}
+
 SqlText LedgerRowsSql(const QString& kind, const QString& from, const QString& to, const QString& partnerCode)
 {
     CheckKind(kind);

@@ -133,6 +133,16 @@ LedgerFiguresJoin LedgerFiguresOfPartners(const QString& kind, const QString& fr
 // up to then; its values: the kind and the day's end. Throws a DbError for
 // another kind.
 SqlText LedgerBalanceColumn(const QString& kind, const QString& codeColumn, const QString& to);
+// The same balance joined to the partners a statement lists: `joins` are to
+// be written after the partners' table in its from clause, where their values
+// (`params`) bind in turn; `balance` is the column, null for a partner
+// without rows up to then.
+struct LedgerBalanceJoin {
+    QString joins;
+    SqlParams params;
+    QString balance;
+};
+LedgerBalanceJoin LedgerBalanceOfPartners(const QString& kind, const QString& codeColumn, const QString& to);
 
 // The side's ledger rows dated in the period (an empty `from`: from the
 // first, an empty `to`: to the last), of one partner or, with an empty code, of every partner, as a

@@ -556,6 +556,11 @@ private slots:
                                             " as ljje from " + table + " p) b where ljje is not null order by k_ghskh",
                                         balance.params)),
                          folded(balances));
+                const LedgerBalanceJoin joinedBalance = LedgerBalanceOfPartners(kind, "p." + code, to);
+                QCOMPARE(folded(Figures(QString("select p.%1, %2 from %3 p%4 where %2 is not null order by p.%1")
+                                            .arg(code, joinedBalance.balance, table, joinedBalance.joins),
+                                        joinedBalance.params)),
+                         folded(balances));
             }
         }
         // The figures the cases were chosen for (customers, March): the

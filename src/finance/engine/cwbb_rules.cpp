@@ -129,19 +129,17 @@ QList<SqlText> PartnerBalancesSql(const QString& keyword, const QString& day)
                           const QString& shortCode, const QString& type) {
         // The balance as of the day is the running balance of the partner's
         // latest row up to then: a seek a partner, whatever the history,
-        // read once (materialized) before it is tested and shown.
-        const SqlText balance = LedgerBalanceColumn(kind, QStringLiteral("p.") + code, day);
-        SqlText found = PrefixCondition({QStringLiteral("p.") + code, QStringLiteral("p.") + name,
-                                         QStringLiteral("p.") + shortCode},
-                                        keyword);
+        // joined once before it is tested and shown.
+        const LedgerBalanceJoin balance = LedgerBalanceOfPartners(kind, QStringLiteral("p.") + code, day);
+        const SqlText found = PrefixCondition({QStringLiteral("p.") + code, QStringLiteral("p.") + name,
+                                               QStringLiteral("p.") + shortCode},
+                                              keyword);
         const bool customers = kind == QLatin1String("kh");
-        SqlText s{QStringLiteral("with b as materialized (select p.%4 as dwsn, p.%5 as dwname, ")
-                          .arg(code, name) +
-                      balance.sql + QStringLiteral(" as ljje from %1 p where ").arg(table) + found.sql +
-                      QStringLiteral(") select dwsn, dwname, %1 as ysje, %2 as yfje, '%3' as dwlx from b "
-                                     "where ljje<>0 order by dwsn")
-                          .arg(customers ? QStringLiteral("ljje") : QStringLiteral("cast(0 as numeric(19,4))"),
-                               customers ? QStringLiteral("cast(0 as numeric(19,4))") : QStringLiteral("ljje"), type),
+        const QString zero = QStringLiteral("cast(0 as numeric(19,4))");
+        SqlText s{QStringLiteral("select p.%1 as dwsn, p.%2 as dwname, %3 as ysje, %4 as yfje, '%5' as dwlx from %6 p%7 "
+                                 "where %8 and %9<>0 order by p.%1")
+                      .arg(code, name, customers ? balance.balance : zero, customers ? zero : balance.balance, type, table,
+                           balance.joins, found.sql, balance.balance),
                   balance.params + found.params};
         return s;
     };
