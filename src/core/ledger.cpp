@@ -297,18 +297,19 @@ LedgerFigures PartnerLedgerFigures(const QString& kind, const QString& partnerCo
 
 namespace {
 
-// The running balance of a partner's latest row whose date passes each of
-// `dateBounds` ("<", "<=" ..., a value bound after the kind for each): one
-// seek down the ledger's partner index, whatever the history. The code's
-// column comes from the program.
-QString LatestRunningBalanceSql(const QString& codeColumn, const QStringList& dateBounds)
+// A column of a partner's latest row whose date passes each of `dateBounds`
+// ("<", "<=" ..., a value bound after the kind for each), by default its
+// running balance: one seek down the ledger's partner index, whatever the
+// history. The columns come from the program.
+QString LatestRunningBalanceSql(const QString& codeColumn, const QStringList& dateBounds,
+                                const QString& column = QStringLiteral("b.k_ljje"))
 {
     const QString date = engine::TextKeySql(QStringLiteral("b.k_rq"));
     QString bounds;
     for (const QString& op : dateBounds) bounds += QStringLiteral(" and %1%2?").arg(date, op);
-    return QStringLiteral("(select b.k_ljje from kzm_ysyfk b where %1=? and %2=%3%4 order by %5 desc, b.id desc limit 1)")
+    return QStringLiteral("(select %6 from kzm_ysyfk b where %1=? and %2=%3%4 order by %5 desc, b.id desc limit 1)")
         .arg(engine::CaselessKeySql(QStringLiteral("b.k_type")), engine::CaselessKeySql(QStringLiteral("b.k_ghskh")),
-             engine::CaselessKeySql(codeColumn), bounds, date);
+             engine::CaselessKeySql(codeColumn), bounds, date, column);
 }
 
 // The server's joins of a period to its partners: each partner's latest row
@@ -417,9 +418,8 @@ LedgerBalanceJoin LedgerBalanceOfPartners(const QString& kind, const QString& co
                 params, QStringLiteral("lb.k_ljje")};
     // SQLite finds the latest row's id in its partner index, which holds
     // the ids, and reads the row by it.
-    return {QStringLiteral(" left join kzm_ysyfk lb on lb.id=(select l.id from kzm_ysyfk l where l.k_type=? "
-                           "and l.k_ghskh=%1 and l.k_rq<=? order by l.k_rq desc, l.id desc limit 1)")
-                .arg(codeColumn),
+    return {QStringLiteral(" left join kzm_ysyfk lb on lb.id=%1")
+                .arg(LatestRunningBalanceSql(codeColumn, {QStringLiteral("<=")}, QStringLiteral("b.id"))),
             params, QStringLiteral("lb.k_ljje")};
 }
 
