@@ -483,9 +483,11 @@ QByteArray NextReceiptNo(Bare& b, const QByteArray& date)
         const QByteArray no = r.text(0);
         if (no > last) last = no;
     };
-    b.query("select kf_sn from kzm_khfk where kf_sn between ? and ? and glob(?, kf_sn) order by kf_sn desc limit 1", keep,
-            T(low), T(high), T(pattern));
-    b.query("select yl_djh from kzm_djyl where yl_djh between ? and ? and glob(?, yl_djh) order by yl_djh desc limit 1",
+    b.query("select kf_sn from kzm_khfk where kf_sn between ? and ? and glob(cast(? as text), kf_sn) "
+            "order by kf_sn desc limit 1",
+            keep, T(low), T(high), T(pattern));
+    b.query("select yl_djh from kzm_djyl where yl_djh between ? and ? and glob(cast(? as text), yl_djh) "
+            "order by yl_djh desc limit 1",
             keep, T(low), T(high), T(pattern));
     const int next = last.isEmpty() ? 10001 : last.right(6).toInt() + 1;
     return prefix + QByteArray::number(next).rightJustified(6, '0');

@@ -135,7 +135,10 @@ QString LargestNumber(const QList<NumberColumn>& sources, const QString& stem)
     // seek, however many documents and lines the day already has (an
     // aggregate over the range would read every one of them on the server).
     // All the columns in one statement, one round trip; the text is made
-    // once for each list of columns.
+    // once for each list of columns. (The pattern is cast: SQLite prepares a
+    // statement again on every run whose glob pattern is a bare mark, to see
+    // whether the pattern's head could narrow the index range, which the
+    // range here already does.)
     static QHash<QString, QString> texts;
     static QMutex textsMutex;
     QString sql;
@@ -149,8 +152,8 @@ QString LargestNumber(const QList<NumberColumn>& sources, const QString& stem)
             for (const NumberColumn& s : sources) {
                 CheckSqlName(s.table);
                 CheckSqlName(s.column);
-                parts << QStringLiteral("select (select %2 from %1 where %2 between ? and ? and glob(?, %2) "
-                                        "order by %2 desc limit 1) as n")
+                parts << QStringLiteral("select (select %2 from %1 where %2 between ? and ? "
+                                        "and glob(cast(? as text), %2) order by %2 desc limit 1) as n")
                              .arg(s.table, s.column);
             }
             sql = QStringLiteral("select max(n) from (") + parts.join(QStringLiteral(" union all ")) +

@@ -3,12 +3,15 @@
 #include "core/document.h"
 #include "core/datamodule.h"
 #include "core/dcomm.h"
+#include "core/engine.h"
 #include "core/query.h"
 #include "core/schema.h"
 #include "fixture.h"
 #include "testmain.h"
 
+#include <QSqlDriver>
 #include <QtTest>
+#include <sqlite3.h>
 
 namespace test_codes {
 
@@ -39,6 +42,18 @@ DocumentKind KindOf(const QString& prefix)
     if (prefix == "BS") return {"BS", {"kzm_bsd", "gl_djh"}, {"kzm_bssp", "gl_djh"}};
     if (prefix == "DB") return {"DB", {"kzm_kcdbd", "gl_djh"}, {"kzm_dbsp", "gl_djh"}};
     qFatal("no kind %s in the test", qPrintable(prefix));
+}
+
+// How many times the engine has prepared again the statements the main
+// connection keeps.
+int PreparedAgain()
+{
+    const QVariant h = QSqlDatabase::database(QString::fromLatin1(kMainConnection)).driver()->handle();
+    sqlite3* db = *static_cast<sqlite3* const*>(h.constData());
+    int n = 0;
+    for (sqlite3_stmt* s = sqlite3_next_stmt(db, nullptr); s; s = sqlite3_next_stmt(db, s))
+        n += sqlite3_stmt_status(s, SQLITE_STMTSTATUS_REPREPARE, 0);
+    return n;
 }
 
 } // namespace
@@ -134,6 +149,21 @@ private slots:
         SetStatementHook(nullptr);
         QCOMPARE(got, QString(expected).replace('@', stem));
         QCOMPARE(ran.size(), 1);
+    }
+
+    // The look-up of the next number is prepared once: the bounds and the
+    // pattern of other days bound to it make the engine prepare nothing again.
+    void numberLookUpIsPreparedOnce()
+    {
+        if (engine::IsServer()) QSKIP("how the embedded engine keeps its statements");
+        TestDatabase db;
+        const DocumentKind kind = KindOf("XS");
+        ExecSql("insert into kzm_lsxsd (gl_djh) values ('XS130503010007')");
+        QCOMPARE(NextDocNo(kind, "2013-05-03"), QString("XS130503010008"));
+        const int before = PreparedAgain();
+        for (const char* day : {"2013-05-04", "2013-05-03", "2014-01-01"}) NextDocNo(kind, day);
+        QCOMPARE(NextDocNo(kind, "2013-05-03"), QString("XS130503010008"));
+        QCOMPARE(PreparedAgain(), before);
     }
 
     // A reserved number is handed out once; only its holder gives it up (with
