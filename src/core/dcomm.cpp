@@ -1612,13 +1612,29 @@ const QString& MainConnectionName()
     return main;
 }
 
-// A text column as the general reads decode it (RowStore): plain UTF-8 as
-// such, any other text through the engine's own conversion; never null.
-QString ColumnText(sqlite3_stmt* s, int c)
+// Whether the bytes are all ASCII (which read the same as Latin-1).
+bool IsAscii(const char* bytes, int size)
 {
-    sqlite3_value* v = sqlite3_column_value(s, c);
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes);
+    int i = 0;
+    for (; i + 8 <= size; i += 8) {
+        quint64 w;
+        std::memcpy(&w, p + i, 8);
+        if (w & 0x8080808080808080ULL) return false;
+    }
+    for (; i < size; ++i)
+        if (p[i] & 0x80) return false;
+    return true;
+}
+
+// A text cell as the general reads decode it (RowStore): plain UTF-8 as
+// such, any other text through the engine's own conversion; never null.
+QString ColumnText(sqlite3_value* v)
+{
     const auto* u = reinterpret_cast<const char*>(sqlite3_value_text(v));
     const int size = sqlite3_value_bytes(v);
+    // (Codes, dates and numbers are ASCII: read without decoding.)
+    if (u && size && IsAscii(u, size)) return QString::fromLatin1(u, size);
     if (u && RowStore::IsPlainUtf8(u, size)) return size ? QString::fromUtf8(u, size) : QStringLiteral("");
     const auto* w = static_cast<const QChar*>(sqlite3_value_text16(v));
     if (!w) throw EngineError(SQLITE_NOMEM, QString::fromUtf8(sqlite3_errstr(SQLITE_NOMEM)), QString());
@@ -1641,7 +1657,7 @@ QVariant ColumnValue(sqlite3_stmt* s, int c)
     case SQLITE_BLOB:
         return QByteArray(static_cast<const char*>(sqlite3_value_blob(v)), sqlite3_value_bytes(v));
     default:
-        return ColumnText(s, c);
+        return ColumnText(v);
     }
 }
 
@@ -1738,7 +1754,13 @@ const char* Statement::utf8(const QString& text, int* size)
     const qsizetype most = text.size() * 3;
     if (used_ + most <= qsizetype(sizeof(inline_))) {
         char* at = inline_ + used_;
-        char* end = encoder.appendToBuffer(at, text);
+        // The ASCII head (all of a code, a date or a number) as it stands;
+        // the rest, from a character boundary, through the encoder.
+        const QChar* u = text.constData();
+        const qsizetype n = text.size();
+        qsizetype i = 0;
+        for (; i < n && u[i].unicode() < 0x80; ++i) at[i] = char(u[i].unicode());
+        char* end = i == n ? at + n : encoder.appendToBuffer(at + i, QStringView(text).mid(i));
         used_ = end - inline_;
         *size = int(end - at);
         return at;
@@ -1919,9 +1941,10 @@ Money Statement::moneyAt(int column) const
 QString Statement::textAt(int column) const
 {
     if (!s_) return rows_->text(row_, column);
-    const int type = sqlite3_value_type(sqlite3_column_value(s_, column));
+    sqlite3_value* v = sqlite3_column_value(s_, column);
+    const int type = sqlite3_value_type(v);
     if (type == SQLITE_NULL) return QString();
-    if (type == SQLITE_TEXT && !(column < 64 && (flags_ >> column & 1))) return ColumnText(s_, column);
+    if (type == SQLITE_TEXT && !(column < 64 && (flags_ >> column & 1))) return ColumnText(v);
     return Query::textOf(ColumnValue(s_, column), Query::kindOfDeclType(QByteArray(sqlite3_column_decltype(s_, column))));
 }
 
