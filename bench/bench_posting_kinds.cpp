@@ -23,7 +23,8 @@
 // and numbers as numbers, and runs the statements the program runs to read
 // and write the same rows (their texts as the program's, the values it
 // computes itself), without the reads whose answer it already has. Prints
-// each kind's times and the rounds' ratio, median and quartiles, and for
+// each kind's times and the ratio, median and quartiles (by processor time:
+// of pairs of rounds, each side first in one of them), and for
 // each side the page faults a posting took and its share of time spent in
 // the kernel (paging and file writes count in a thread's time).
 //
@@ -595,7 +596,13 @@ struct KernelShare {
 
 struct KindFigures {
     Alternated rounds;
-    Spread cpuOurs, cpuBare, cpuRatio;
+    // The ratio of each pair of rounds (one where the program goes first, one
+    // where the bare program does): whichever goes second starts with its
+    // page cache let go, as the other has written, and runs on processor
+    // caches the other has filled, so the ratio of a single round depends on
+    // the order and the rounds' ratios fall in two heaps; a pair has each
+    // side once in each place. Beside it, the single rounds' ratio by order.
+    Spread cpuOurs, cpuBare, cpuRatio, cpuOursFirst, cpuBareFirst;
     KernelShare kernelOurs, kernelBare;
 };
 
@@ -642,10 +649,16 @@ KindFigures Rounds(int runs, const std::function<void()>& ours, const std::funct
         CheckpointWhenIdle(0);
         b.checkpoint();
     });
-    for (int i = 0; i < runs; ++i) ratio << cpuOurs.at(i) / cpuBare.at(i);
+    // (Alternate lets the program go first in the even rounds.)
+    QList<double> oursFirst, bareFirst;
+    for (int i = 0; i < runs; ++i) (i % 2 ? bareFirst : oursFirst) << cpuOurs.at(i) / cpuBare.at(i);
+    for (int i = 0; i + 1 < runs; i += 2)
+        ratio << (cpuOurs.at(i) + cpuOurs.at(i + 1)) / (cpuBare.at(i) + cpuBare.at(i + 1));
     k.cpuOurs = SpreadOf(cpuOurs);
     k.cpuBare = SpreadOf(cpuBare);
     k.cpuRatio = SpreadOf(ratio);
+    k.cpuOursFirst = SpreadOf(oursFirst);
+    k.cpuBareFirst = SpreadOf(bareFirst);
     return k;
 }
 
@@ -653,8 +666,10 @@ void Print(const char* kind, const KindFigures& k)
 {
     std::printf("  %-10s wall: program %s ms, bare %s ms, program / bare %s\n", kind, Shown(k.rounds.ours).constData(),
                 Shown(k.rounds.raw).constData(), Shown(k.rounds.ratio, 2).constData());
-    std::printf("  %-10s cpu:  program %s ms, bare %s ms, program / bare %s\n", "", Shown(k.cpuOurs).constData(),
-                Shown(k.cpuBare).constData(), Shown(k.cpuRatio, 2).constData());
+    std::printf("  %-10s cpu:  program %s ms, bare %s ms, program / bare %s by pairs of rounds\n", "",
+                Shown(k.cpuOurs).constData(), Shown(k.cpuBare).constData(), Shown(k.cpuRatio, 2).constData());
+    std::printf("  %-10s      by round: %s with the program first, %s with the bare program first\n", "",
+                Shown(k.cpuOursFirst, 2).constData(), Shown(k.cpuBareFirst, 2).constData());
     const auto kernel = [&](const KernelShare& s) {
         return QByteArray::number(double(s.faults) / std::max(s.postings, 1), 'f', 1) + " page faults a posting, " +
                QByteArray::number(s.systemMs + s.userMs > 0 ? 100 * s.systemMs / (s.systemMs + s.userMs) : 0, 'f', 0) +
@@ -837,7 +852,8 @@ int Main(int argc, char** argv)
     const int runs = argc > 3 ? std::atoi(argv[3]) : 31;
     const SizeFigures a = Measure(small, runs);
     const SizeFigures b = Measure(large, runs);
-    std::printf("program / bare, median (quartiles) of %d alternated rounds\n", runs);
+    std::printf("program / bare, median (quartiles): wall of %d alternated rounds, cpu of their %d pairs\n", runs,
+                runs / 2);
     std::printf("%-16s %20s %20s\n", "journal rows", QByteArray::number(a.journalRows).constData(),
                 QByteArray::number(b.journalRows).constData());
     const auto line = [&](const char* kind, const KindFigures& x, const KindFigures& y) {
