@@ -737,6 +737,11 @@ SizeFigures Measure(qint64 journalRows, int runs)
         const QString date = day.toString(QStringLiteral("yyyy-MM-dd"));
         for (int i = 0; i < 2 * made; ++i) OpenSales(QStringLiteral("%1").arg(300000 + i), i, day);
         ExecSql(QStringLiteral("analyze"));
+        // The statistics read every page on the program's connection: opened
+        // anew, as after the history (a connection's page cache keeps the
+        // size it grew to, and it is let go whenever the other has written).
+        DisconnectDatabase();
+        ConnectDatabase(QStringLiteral("kzm.mdb"));
         int a = 0, b = 0;
         const Money amount(10 * kOpenSales);
         f.spread = Rounds(
