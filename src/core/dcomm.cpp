@@ -1271,15 +1271,16 @@ qint64 LastInsertId()
 Transaction::Transaction(const char* connection) : connection_(QString::fromLatin1(connection))
 {
     OpenDb(connection_, QStringLiteral("begin"));
-    ConnState& st = States()[connection_];
-    depth_ = st.txDepth;
+    depth_ = States()[connection_].txDepth;
     if (depth_ == 0 && connection_ == QLatin1String(kMainConnection)) {
         if (const QString refusal = BooksDamagedRefusal(); !refusal.isEmpty())
             throw DbError(refusal, QStringLiteral("begin"));
     }
     if (depth_ == 0) engine::Begin(connection);
     else ExecSqlOn(connection, QStringLiteral("savepoint sp%1").arg(depth_));
-    st.txDepth = depth_ + 1;
+    // Looked up again: a server connection found dropped at the begin is
+    // opened anew, with a state of its own.
+    States()[connection_].txDepth = depth_ + 1;
 }
 
 void Transaction::commit()

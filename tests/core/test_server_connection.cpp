@@ -310,6 +310,28 @@ private slots:
         QCOMPARE(QueryScalar("select count(*) from kzm_dw where dw_sn='100203'"), QString("1"));
     }
 
+    // A posting that began on a connection opened again (the server had
+    // dropped the idle one) is still one transaction: dropped again in its
+    // middle, its next read is not run on yet another connection, and
+    // nothing of it is saved.
+    void postingBegunAfterReconnectingStaysWhole()
+    {
+        if (!engine::IsServer()) QSKIP("the server's connections");
+        TestDatabase db;
+        const QString before = QueryScalar("select count(*) from kzm_dw");
+        DropSession();
+        const DbError e = FailureOf([] {
+            RunInTransaction([] {
+                ExecSql("insert into kzm_dw (dw_sn, dw_name) values ('100101', '箱')");
+                DropSession();
+                QueryScalar("select count(*) from kzm_dw");
+                ExecSql("insert into kzm_dw (dw_sn, dw_name) values ('100102', '袋')");
+            });
+        });
+        QVERIFY2(e.message().contains("连接断开了") && e.message().contains("没有保存任何内容"), qPrintable(e.message()));
+        QCOMPARE(QueryScalar("select count(*) from kzm_dw"), before);
+    }
+
     // While the server cannot be reached every operation says so, and that
     // nothing was saved; once it is back, the next one connects.
     void unreachableServerSaysSoUntilBack()
