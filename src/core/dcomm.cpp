@@ -15,6 +15,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QLocale>
+#include <QMutex>
 #include <QSet>
 #include <QCoreApplication>
 #include <QRegularExpression>
@@ -1670,6 +1671,17 @@ bool DeclaredBit(const char* decl)
     return qstrnicmp(decl, "bit", 3) == 0;
 }
 } // namespace
+
+std::shared_ptr<KeptSql> KeptFor(const QString& key, const std::function<QString()>& make)
+{
+    static QHash<QString, std::shared_ptr<KeptSql>> kept;
+    static QMutex keptMutex;
+    QMutexLocker lock(&keptMutex);
+    if (kept.size() >= 512 && !kept.contains(key)) kept.clear();
+    std::shared_ptr<KeptSql>& made = kept[key];
+    if (!made) made = std::make_shared<KeptSql>(make());
+    return made;
+}
 
 Statement::Statement(const KeptSql& sql) : sql_(sql)
 {

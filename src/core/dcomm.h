@@ -10,6 +10,7 @@
 #include <QString>
 #include <QVariant>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <type_traits>
@@ -122,6 +123,12 @@ private:
     mutable quint64 flags_ = 0;
     mutable int flagsPrepared_ = -1;
 };
+
+// The kept statement of a text made from names the program chooses (a
+// table's, a kind of document's), filed under `key`, which names what the
+// text is made of: made by `make` the first time. The caller holds it while
+// it runs (the file is emptied once it holds very many).
+std::shared_ptr<KeptSql> KeptFor(const QString& key, const std::function<QString()>& make);
 
 // A text bound to many runs of statements (a document's number, date or
 // party on each of its lines): converted to UTF-8 the first time a SQLite

@@ -6,7 +6,6 @@
 #include "core/search.h"
 
 #include <QHash>
-#include <QMutex>
 
 namespace {
 
@@ -25,32 +24,17 @@ QList<PostingLine> ReadPostingLines(const DocumentKind& kind, const QString& doc
     if (kind.lines.table.isEmpty() || c.price.isEmpty() || c.quantity.isEmpty() || c.amount.isEmpty())
         throw DbError(QStringLiteral("单据类型%1没有可过账的明细").arg(kind.prefix), QString());
     // The statement is made once for each kind's line columns (checked then).
-    struct Made {
-        QStringList names;
-        std::shared_ptr<KeptSql> sql;
-    };
-    static QHash<const DocumentKind*, Made> made;
-    static QMutex madeMutex;
     const QStringList names{kind.lines.table, kind.lines.column, c.price, c.quantity, c.amount, c.batch};
-    std::shared_ptr<KeptSql> sql;
-    {
-        QMutexLocker lock(&madeMutex);
-        if (made.size() > 64 && !made.contains(&kind)) made.clear();
-        Made& m = made[&kind];
-        if (!m.sql || m.names != names) {
-            for (const QString& name : {kind.lines.table, kind.lines.column, c.price, c.quantity, c.amount})
-                CheckSqlName(name);
-            if (!c.batch.isEmpty()) CheckSqlName(c.batch);
-            m.sql = std::make_shared<KeptSql>(
-                QStringLiteral("select l.g_sn, l.%3, l.%4, l.%5, l.a_name, l.g_xlh, %6, g.g_sn, g.g_pjjj, g.g_jj, "
-                               "g.g_name, g.g_jm, g.dw_name, g.gg_name, g.color_name "
-                               "from %1 l left join kzm_goods g on g.g_sn=l.g_sn where l.%2=? order by l.id")
-                    .arg(kind.lines.table, kind.lines.column, c.price, c.quantity, c.amount,
-                         c.batch.isEmpty() ? QStringLiteral("''") : QStringLiteral("l.") + c.batch));
-            m.names = names;
-        }
-        sql = m.sql;
-    }
+    const std::shared_ptr<KeptSql> sql = KeptFor(QStringLiteral("posting lines ") + names.join(QChar(0x1f)), [&] {
+        for (const QString& name : {kind.lines.table, kind.lines.column, c.price, c.quantity, c.amount})
+            CheckSqlName(name);
+        if (!c.batch.isEmpty()) CheckSqlName(c.batch);
+        return QStringLiteral("select l.g_sn, l.%3, l.%4, l.%5, l.a_name, l.g_xlh, %6, g.g_sn, g.g_pjjj, g.g_jj, "
+                              "g.g_name, g.g_jm, g.dw_name, g.gg_name, g.color_name "
+                              "from %1 l left join kzm_goods g on g.g_sn=l.g_sn where l.%2=? order by l.id")
+            .arg(kind.lines.table, kind.lines.column, c.price, c.quantity, c.amount,
+                 c.batch.isEmpty() ? QStringLiteral("''") : QStringLiteral("l.") + c.batch);
+    });
     Statement q(*sql);
     q.bind(docNo);
     QList<PostingLine> lines;

@@ -206,19 +206,17 @@ void UpdateRowsById(const char* table, std::initializer_list<SetColumn> columns,
     // How many rows go to a statement is the engine's choice.
     dcomm_detail::EngineStatements own;
     if (engine::RowsPerStatement() == 1) {
-        // The text of the update a row, made once for the table and columns
-        // (the callers name them with literals).
-        static QHash<QPair<const char*, const char*>, std::shared_ptr<KeptSql>> texts;
-        std::shared_ptr<KeptSql>& made = texts[qMakePair(table, columns.size() ? columns.begin()->name : nullptr)];
-        if (!made) {
+        // The text of the update a row, made once for the table and columns.
+        QString key = QStringLiteral("update ") + QLatin1StringView(table);
+        for (const SetColumn& col : columns) key += QLatin1Char(' ') + QLatin1StringView(col.name);
+        const std::shared_ptr<KeptSql> made = KeptFor(key, [&] {
             QString sql = QStringLiteral("update %1 set ").arg(QLatin1StringView(table));
             int c = 0;
             for (const SetColumn& col : columns)
                 sql += (c++ ? QStringLiteral(", ") : QString()) + QLatin1StringView(col.name) +
                        (col.numeric ? QStringLiteral("=cast(? as numeric)") : QStringLiteral("=?"));
-            sql += QStringLiteral(" where id=?");
-            made = std::make_shared<KeptSql>(sql);
-        }
+            return sql + QStringLiteral(" where id=?");
+        });
         for (qsizetype i = 0; i < ids.size(); ++i) {
             Statement update(*made);
             RowValues row(update);
@@ -305,32 +303,28 @@ DocumentParties ReadDocumentParties(const DocumentToCheck& d)
     QString key = d.headerTable + apart + d.headerNoColumn + apart + d.headerSaved + apart + QChar(accountByBooks ? '1' : '0');
     if (d.partner) key += apart + d.partner->table + apart + d.partner->codeColumn + apart + d.partner->nameColumn;
     for (const SqlText& e : d.extraCounts) key += apart + e.sql;
-    static QHash<QString, std::shared_ptr<KeptSql>> kept;
-    if (kept.size() > 256 && !kept.contains(key)) kept.clear();
-    std::shared_ptr<KeptSql>& made = kept[key];
-    if (!made) {
-        QString sql;
+    // (Held while it runs: a later kind may empty the file.)
+    const std::shared_ptr<KeptSql> sql = KeptFor(QStringLiteral("parties") + apart + key, [&] {
+        QString text;
         const QString account =
             accountByBooks ? QStringLiteral("(case when cast((select cs_xjyh from kzm_xtcs order by id limit 1) as text) in ('0', 'False') "
                                             "then (select yh_sn from kzm_yhzh order by id limit 1) else ? end)")
                            : QStringLiteral("?");
-        sql = QStringLiteral("select (select count(*) from kzm_ckxx where ck_sn=?), "
-                             "(select count(*) from kzm_user where u_sn=?), "
-                             "(select count(*) from %1 where %2=?%3), "
-                             "(select count(*) from kzm_djyl where yl_djh=? and yl_zj<>?), "
-                             "(select ck_name from kzm_ckxx where ck_sn=? order by id limit 1), "
-                             "(select u_name from kzm_user where u_sn=? order by id limit 1), "
-                             "(select yh_name from kzm_yhzh where yh_sn=%4 order by id limit 1), %4")
-                  .arg(d.headerTable, d.headerNoColumn,
-                       d.headerSaved.isEmpty() ? QString() : QStringLiteral(" and (%1)").arg(d.headerSaved), account);
+        text = QStringLiteral("select (select count(*) from kzm_ckxx where ck_sn=?), "
+                              "(select count(*) from kzm_user where u_sn=?), "
+                              "(select count(*) from %1 where %2=?%3), "
+                              "(select count(*) from kzm_djyl where yl_djh=? and yl_zj<>?), "
+                              "(select ck_name from kzm_ckxx where ck_sn=? order by id limit 1), "
+                              "(select u_name from kzm_user where u_sn=? order by id limit 1), "
+                              "(select yh_name from kzm_yhzh where yh_sn=%4 order by id limit 1), %4")
+                   .arg(d.headerTable, d.headerNoColumn,
+                        d.headerSaved.isEmpty() ? QString() : QStringLiteral(" and (%1)").arg(d.headerSaved), account);
         if (d.partner)
-            sql += QStringLiteral(", (select count(*) from %1 where %2=?), (select %3 from %1 where %2=? order by id limit 1)")
-                       .arg(d.partner->table, d.partner->codeColumn, d.partner->nameColumn);
-        for (const SqlText& e : d.extraCounts) sql += QStringLiteral(", (") + e.sql + QStringLiteral(")");
-        made = std::make_shared<KeptSql>(sql);
-    }
-    // (Held while it runs: a later kind may clear the kept ones.)
-    const std::shared_ptr<KeptSql> sql = made;
+            text += QStringLiteral(", (select count(*) from %1 where %2=?), (select %3 from %1 where %2=? order by id limit 1)")
+                        .arg(d.partner->table, d.partner->codeColumn, d.partner->nameColumn);
+        for (const SqlText& e : d.extraCounts) text += QStringLiteral(", (") + e.sql + QStringLiteral(")");
+        return text;
+    });
     Statement q(*sql);
     q.values(d.warehouseCode, d.handlerCode, d.docNo, d.docNo, ReservationHolder(), d.warehouseCode, d.handlerCode,
              d.accountCode, d.accountCode);

@@ -6,10 +6,8 @@
 #include "core/query.h"
 
 #include <QHash>
-#include <QMutex>
 #include <QSet>
 #include <algorithm>
-#include <functional>
 
 namespace {
 
@@ -38,22 +36,11 @@ struct OpenDocument {
     Money outstanding() const { return due - paid; }
 };
 
-// The kept statement of a side's read `which`, made by `make` the first time
-// (a side's table names its columns).
-const std::shared_ptr<KeptSql>& KeptForSide(const SettlementSide& s, char which, const std::function<QString()>& make)
-{
-    static QHash<QString, std::shared_ptr<KeptSql>> kept;
-    static QMutex keptMutex;
-    QMutexLocker lock(&keptMutex);
-    std::shared_ptr<KeptSql>& made = kept[s.docTable + QLatin1Char(which)];
-    if (!made) made = std::make_shared<KeptSql>(make());
-    return made;
-}
-
 // Table and column names below come from the program (the sides' tables).
 std::optional<OpenDocument> ReadSettledDocument(const SettlementSide& s, const QString& docNo, const QString& partner)
 {
-    const std::shared_ptr<KeptSql> sql = KeptForSide(s, 's', [&] {
+    // (A side's table names its columns.)
+    const std::shared_ptr<KeptSql> sql = KeptFor(QStringLiteral("settled document ") + s.docTable, [&] {
         return QStringLiteral("select %1, coalesce(%2, 0), coalesce(%3, 0), coalesce(%4, ''), %5, ck_sn from %6 "
                               "where %1=? and %7=? order by id limit 1")
             .arg(s.docNo, s.docDue, s.docPaid, s.docNote, s.docDate, s.docTable, s.partners->codeColumn);
@@ -67,7 +54,7 @@ std::optional<OpenDocument> ReadSettledDocument(const SettlementSide& s, const Q
 // The partner's documents with something outstanding, by number.
 QList<OpenDocument> ReadOpenDocuments(const SettlementSide& s, const QString& partner)
 {
-    const std::shared_ptr<KeptSql> sql = KeptForSide(s, 'o', [&] {
+    const std::shared_ptr<KeptSql> sql = KeptFor(QStringLiteral("open documents ") + s.docTable, [&] {
         return QStringLiteral("select %1, coalesce(%2, 0), coalesce(%3, 0), coalesce(%4, '') from %5 "
                               "where %6=? and round(coalesce(%2, 0)-coalesce(%3, 0), 4)>0 order by %1")
             .arg(s.docNo, s.docDue, s.docPaid, s.docNote, s.docTable, s.partners->codeColumn);
@@ -105,13 +92,8 @@ void CreditDocument(const SettlementSide& s, const OpenDocument& d, Money amount
 void UpdateSettledDocument(const SettledColumns& columns, const SettledDocumentChange& c, const QString& docNo)
 {
     const int which = (c.due ? 1 : 0) | (c.discount ? 2 : 0) | (c.note ? 4 : 0);
-    static QHash<QPair<const char*, int>, std::shared_ptr<KeptSql>> kept;
-    static QMutex keptMutex;
-    std::shared_ptr<KeptSql> sql;
-    {
-        QMutexLocker lock(&keptMutex);
-        std::shared_ptr<KeptSql>& made = kept[qMakePair(columns.table, which)];
-        if (!made) {
+    const std::shared_ptr<KeptSql> sql =
+        KeptFor(QStringLiteral("settled document update %1 %2").arg(QLatin1String(columns.table)).arg(which), [&] {
             QString text = QStringLiteral("update %1 set %2=round(coalesce(%2, 0)+?, 4)")
                                .arg(QLatin1String(columns.table), QLatin1String(columns.paid));
             const auto add = [&](const char* column) {
@@ -120,11 +102,8 @@ void UpdateSettledDocument(const SettledColumns& columns, const SettledDocumentC
             if (c.due) add(columns.due);
             if (c.discount) add(columns.discount);
             if (c.note) text += QStringLiteral(", %1=?").arg(QLatin1String(columns.note));
-            text += QStringLiteral(" where %1=?").arg(QLatin1String(columns.no));
-            made = std::make_shared<KeptSql>(text);
-        }
-        sql = made;
-    }
+            return text + QStringLiteral(" where %1=?").arg(QLatin1String(columns.no));
+        });
     Statement update(*sql);
     update.bind(c.paid);
     if (c.due) update.bind(*c.due);
