@@ -363,18 +363,17 @@ ConnState& NoteStatementOn(ConnState& st)
     return st;
 }
 
-ConnState& NoteStatement(const QString& conn, const QString& sql)
-{
-    const bool main = conn == QLatin1String(kMainConnection);
-    if (main && Hook()) Hook()(sql);
-    return NoteStatementOn(main ? MainState() : States()[conn]);
-}
-
 // The same for a statement on the main connection.
-void NoteMainStatement(const QString& sql)
+ConnState& NoteMainStatement(const QString& sql)
 {
     if (Hook()) Hook()(sql);
-    NoteStatementOn(MainState());
+    return NoteStatementOn(MainState());
+}
+
+ConnState& NoteStatement(const QString& conn, const QString& sql)
+{
+    if (conn == QLatin1String(kMainConnection)) return NoteMainStatement(sql);
+    return NoteStatementOn(States()[conn]);
 }
 
 // Prepares (or takes from the cache) the statement, binds the values and runs it.
@@ -444,6 +443,8 @@ sqlite3* KeptSqliteHandleOf(ConnState& st, const QString& conn, const QString& s
     if (st.sqlite && st.sqliteDb.isOpen()) return st.sqlite;
     const QSqlDatabase db = OpenDb(conn, sql);
     sqlite3* handle = SqliteHandle(db);
+    // (OpenDb opens a connection anew, letting `st` go, only on a server,
+    // where there is no SQLite handle and `st` is not touched.)
     if (handle) {
         st.sqliteDb = db;
         st.sqlite = handle;
@@ -1100,7 +1101,11 @@ QString QueryScalarCatalog(const QString& sql, const SqlParams& params)
 
 Money QueryMoney(const QString& sql, const SqlParams& params)
 {
-    const QString text = QueryScalar(sql, params);
+    return MoneyOfScalar(QueryScalar(sql, params), sql);
+}
+
+Money MoneyOfScalar(const QString& text, const QString& sql)
+{
     const auto m = Money::parse(text.isEmpty() ? QStringLiteral("0") : text);
     if (!m) throw DbError(QStringLiteral("不是数值：%1").arg(text), sql);
     return *m;

@@ -75,6 +75,9 @@ QString QueryScalarCatalog(const QString& sql, const SqlParams& params = {});
 // The same first field read as a number: 0 for no row or null; a value that is
 // no number throws DbError.
 Money QueryMoney(const QString& sql, const SqlParams& params = {});
+// A first field read as text (QueryScalar) as QueryMoney reads it; `sql` is
+// the statement it came from, named by the error.
+Money MoneyOfScalar(const QString& text, const QString& sql);
 qint64 QueryInt(const QString& sql, const SqlParams& params = {});
 // True when the statement gives at least one row.
 bool RowExists(const QString& sql, const SqlParams& params = {});

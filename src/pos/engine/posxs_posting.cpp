@@ -95,9 +95,8 @@ PosSaleOutcome PostPosBody(const PostingContext& ctx, const PosSale& s, const Do
         q.bind(ctx.operatorName);
         return q.next() ? q.textAt(0) : QString();
     }();
-    const std::optional<Money> limit = Money::parse(limitText.isEmpty() ? QStringLiteral("0") : limitText);
-    if (!limit) throw DbError(QStringLiteral("不是数值：%1").arg(limitText), limitRead.text());
-    if (const Outcome<> ok = CheckRoundOff(r.payable, s.roundOff, *limit); !ok)
+    const Money limit = MoneyOfScalar(limitText, limitRead.text());
+    if (const Outcome<> ok = CheckRoundOff(r.payable, s.roundOff, limit); !ok)
         return PosSaleOutcome::Refused(ok.refusal());
     const Money tendered = s.kind == PaymentKind::Combined ? s.tendered + s.storedValue + s.bankCard + s.voucher
                                                            : s.tendered;
