@@ -179,85 +179,125 @@ struct SetColumn {
 };
 
 // Where the values of a row go: bound to a kept statement as they are, or
-// kept as general values.
+// kept as general values; only those of the columns written.
 class RowValues {
 public:
-    explicit RowValues(Statement& s) : statement_(&s) {}
-    explicit RowValues(SqlParams& p) : params_(&p) {}
+    RowValues(Statement& s, quint32 written) : statement_(&s), written_(written) {}
+    RowValues(SqlParams& p, quint32 written) : params_(&p), written_(written) {}
+    // The values of all the columns, in their order.
     template <class... V>
     void values(const V&... v)
     {
-        if (statement_) statement_->values(v...);
-        else (params_->append(AsValue(v)), ...);
+        (value(v), ...);
     }
 
 private:
+    template <class V>
+    void value(const V& v)
+    {
+        if (!(written_ >> column_++ & 1)) return;
+        if (statement_) statement_->bind(v);
+        else params_->append(AsValue(v));
+    }
+
     Statement* statement_ = nullptr;
     SqlParams* params_ = nullptr;
+    quint32 written_;
+    int column_ = 0;
 };
 
-// One update of many rows by id: values(i, row) gives the new values of the
-// columns for ids[i]. Where the engine takes a row a statement, one update
-// by id a row.
+// The columns of a table whose bit is set in `written`.
+QList<SetColumn> WrittenColumns(std::initializer_list<SetColumn> columns, quint32 written)
+{
+    QList<SetColumn> set;
+    for (qsizetype c = 0; c < qsizetype(columns.size()); ++c)
+        if (written >> c & 1) set << columns.begin()[c];
+    return set;
+}
+
+// One update of many rows by id, each of the columns whose bit is set in its
+// `written` (the others keep what they hold; a row with none is left as it
+// is): values(i, row) gives the new values of all the columns for ids[i].
+// Where the engine takes a row a statement, one update by id a row; else
+// one update of the rows that write the same columns.
 void UpdateRowsById(const char* table, std::initializer_list<SetColumn> columns, const QList<qint64>& ids,
-                    const std::function<void(qsizetype, RowValues&)>& values)
+                    const QList<quint32>& written, const std::function<void(qsizetype, RowValues&)>& values)
 {
     if (ids.isEmpty()) return;
     // How many rows go to a statement is the engine's choice.
     dcomm_detail::EngineStatements own;
     if (engine::RowsPerStatement() == 1) {
-        // The text of the update a row, made once for the table and columns.
-        QString key = QStringLiteral("update ") + QLatin1StringView(table);
-        for (const SetColumn& col : columns) key += QLatin1Char(' ') + QLatin1StringView(col.name);
-        const std::shared_ptr<KeptSql> made = KeptFor(key, [&] {
-            QString sql = QStringLiteral("update %1 set ").arg(QLatin1StringView(table));
-            int c = 0;
-            for (const SetColumn& col : columns)
-                sql += (c++ ? QStringLiteral(", ") : QString()) + QLatin1StringView(col.name) +
-                       (col.numeric ? QStringLiteral("=cast(? as numeric)") : QStringLiteral("=?"));
-            return sql + QStringLiteral(" where id=?");
-        });
+        // The text of the update a row, made once for the table and columns
+        // (the rows of one posting most often write the same ones).
+        quint32 madeFor = 0;
+        std::shared_ptr<KeptSql> made;
         for (qsizetype i = 0; i < ids.size(); ++i) {
+            if (written[i] == 0) continue;
+            if (!made || madeFor != written[i]) {
+                const QList<SetColumn> set = WrittenColumns(columns, written[i]);
+                QString key = QStringLiteral("update ") + QLatin1StringView(table);
+                for (const SetColumn& col : set) key += QLatin1Char(' ') + QLatin1StringView(col.name);
+                made = KeptFor(key, [&] {
+                    QString sql = QStringLiteral("update %1 set ").arg(QLatin1StringView(table));
+                    int c = 0;
+                    for (const SetColumn& col : set)
+                        sql += (c++ ? QStringLiteral(", ") : QString()) + QLatin1StringView(col.name) +
+                               (col.numeric ? QStringLiteral("=cast(? as numeric)") : QStringLiteral("=?"));
+                    return sql + QStringLiteral(" where id=?");
+                });
+                madeFor = written[i];
+            }
             Statement update(*made);
-            RowValues row(update);
+            RowValues row(update, written[i]);
             values(i, row);
             update.bind(ids[i]).exec();
         }
         return;
     }
-    // The text, made once for the table, columns and number of rows (the
-    // callers name the table and columns with literals), so that the engine
-    // finds its prepared statement without reading the whole text.
-    static QHash<QPair<QPair<const char*, const char*>, qsizetype>, QString> texts;
-    const auto key = qMakePair(qMakePair(table, columns.size() ? columns.begin()->name : nullptr), ids.size());
-    if (texts.size() > 256 && !texts.contains(key)) texts.clear();
-    QString& made = texts[key];
-    if (made.isEmpty()) {
-        QString& sql = made;
-        sql = QStringLiteral("update %1 set ").arg(QLatin1StringView(table));
-        int c = 0;
-        for (const SetColumn& col : columns) {
-            sql += (c++ ? QStringLiteral(", ") : QString()) + QLatin1StringView(col.name) + QStringLiteral("=case id");
-            for (qsizetype i = 0; i < ids.size(); ++i)
-                sql += col.numeric ? QStringLiteral(" when ? then cast(? as numeric)") : QStringLiteral(" when ? then ?");
-            sql += QStringLiteral(" end");
+    // The rows that write the same columns, in the order of their first row.
+    QList<quint32> kinds;
+    for (quint32 w : written)
+        if (w != 0 && !kinds.contains(w)) kinds << w;
+    for (quint32 w : std::as_const(kinds)) {
+        QList<qsizetype> rows;
+        for (qsizetype i = 0; i < ids.size(); ++i)
+            if (written[i] == w) rows << i;
+        const QList<SetColumn> set = WrittenColumns(columns, w);
+        // The text, made once for the table, columns written and number of
+        // rows (the callers name the table and columns with literals), so
+        // that the engine finds its prepared statement without reading the
+        // whole text.
+        static QHash<QPair<QPair<const char*, quint32>, qsizetype>, QString> texts;
+        const auto key = qMakePair(qMakePair(table, w), rows.size());
+        if (texts.size() > 256 && !texts.contains(key)) texts.clear();
+        QString& made = texts[key];
+        if (made.isEmpty()) {
+            QString& sql = made;
+            sql = QStringLiteral("update %1 set ").arg(QLatin1StringView(table));
+            int c = 0;
+            for (const SetColumn& col : set) {
+                sql += (c++ ? QStringLiteral(", ") : QString()) + QLatin1StringView(col.name) + QStringLiteral("=case id");
+                for (qsizetype i = 0; i < rows.size(); ++i)
+                    sql += col.numeric ? QStringLiteral(" when ? then cast(? as numeric)") : QStringLiteral(" when ? then ?");
+                sql += QStringLiteral(" end");
+            }
+            sql += QStringLiteral(" where id in (") + Placeholders(rows.size()) + QLatin1Char(')');
         }
-        sql += QStringLiteral(" where id in (") + Placeholders(ids.size()) + QLatin1Char(')');
+        // (A copy: the engine finds a text again by its place only while
+        // someone else holds it too.)
+        const QString sql = made;
+        QList<SqlParams> rowValues(rows.size());
+        for (qsizetype r = 0; r < rows.size(); ++r) {
+            RowValues row(rowValues[r], w);
+            values(rows[r], row);
+        }
+        SqlParams params;
+        params.reserve(rows.size() * (2 * set.size() + 1));
+        for (qsizetype c = 0; c < set.size(); ++c)
+            for (qsizetype r = 0; r < rows.size(); ++r) params << SqlValue(ids[rows[r]]) << rowValues[r][c];
+        for (qsizetype i : std::as_const(rows)) params << SqlValue(ids[i]);
+        ExecSql(sql, params);
     }
-    // (A copy: the engine finds a text again by its place only while
-    // someone else holds it too.)
-    const QString sql = made;
-    QList<SqlParams> rowValues(ids.size());
-    for (qsizetype i = 0; i < ids.size(); ++i) {
-        RowValues row(rowValues[i]);
-        values(i, row);
-    }
-    SqlParams params;
-    params.reserve(ids.size() * (2 * qsizetype(columns.size()) + 1));
-    for (qsizetype c = 0; c < qsizetype(columns.size()); ++c)
-        for (qsizetype i = 0; i < ids.size(); ++i) params << SqlValue(ids[i]) << rowValues[i][c];
-    for (qint64 id : ids) params << SqlValue(id);
-    ExecSql(sql, params);
 }
 
 } // namespace
@@ -423,6 +463,7 @@ void MoveWarehouseStock(const QString& warehouse, const QList<StockMove>& lines)
         Money qty;
         std::optional<Money> cost;
         std::optional<Money> sold;
+        quint32 written = 0; // the columns the lines moved: kc_sl 1, kc_cbj 2, kc_xssl 4
     };
     // Every goods gets its row written, in the order the lines first name it.
     const QStringList order = DistinctGoods(lines);
@@ -433,11 +474,15 @@ void MoveWarehouseStock(const QString& warehouse, const QList<StockMove>& lines)
                      if (rows.contains(g)) return; // the first row of a goods is its stock
                      rows.insert(g, {q.int64At(0), q.moneyAt(2), OptionalMoney(q, 3), OptionalMoney(q, 4)});
                  });
-    // The preset purchase price of the goods that get a new row at it.
+    // The preset purchase price of the goods that get a new row at it: as
+    // the caller read it, else read for those goods alone.
     QStringList unstocked;
-    for (const StockMove& l : lines)
-        if (l.presetCost && !l.averaged && !rows.contains(l.goods) && !unstocked.contains(l.goods)) unstocked << l.goods;
     QHash<QString, Money> preset;
+    for (const StockMove& l : lines) {
+        if (!l.presetCost || l.averaged || rows.contains(l.goods) || preset.contains(l.goods)) continue;
+        if (l.preset) preset.insert(l.goods, *l.preset);
+        else if (!unstocked.contains(l.goods)) unstocked << l.goods;
+    }
     if (!unstocked.isEmpty())
         ReadForGoods(QStringLiteral("select g_sn, g_jj from kzm_goods where "), nullptr, unstocked,
                      [&](const Statement& p) {
@@ -453,12 +498,18 @@ void MoveWarehouseStock(const QString& warehouse, const QList<StockMove>& lines)
             Row& r = *it;
             if (l.averaged) r.cost = MovingAverage(r.qty, r.cost.value_or(Money()), l.qty, l.price, l.amount);
             else if (l.replacesCost) r.cost = l.price;
+            if (l.averaged || l.replacesCost) r.written |= 2;
             r.qty += l.qty;
-            if (!l.sold.isZero()) r.sold = r.sold.value_or(Money()) + l.sold;
+            if (!l.qty.isZero()) r.written |= 1;
+            if (!l.sold.isZero()) {
+                r.sold = r.sold.value_or(Money()) + l.sold;
+                r.written |= 4;
+            }
         }
     }
     QStringList added;
     QList<qint64> ids;
+    QList<quint32> written;
     QList<const Row*> updated;
     for (const QString& g : std::as_const(order)) {
         const Row& r = rows[g];
@@ -466,10 +517,11 @@ void MoveWarehouseStock(const QString& warehouse, const QList<StockMove>& lines)
             added << g;
         } else {
             ids << r.id;
+            written << r.written;
             updated << &r;
         }
     }
-    UpdateRowsById("kzm_kcsp", {{"kc_sl", true}, {"kc_cbj", true}, {"kc_xssl", true}}, ids,
+    UpdateRowsById("kzm_kcsp", {{"kc_sl", true}, {"kc_cbj", true}, {"kc_xssl", true}}, ids, written,
                    [&](qsizetype i, RowValues& row) { row.values(updated[i]->qty, updated[i]->cost, updated[i]->sold); });
     static const QString head = QStringLiteral("insert into kzm_kcsp (kc_sl, kc_cbj, kc_xssl, g_sn, ck_sn) values ");
     static const KeptSql one(OneRowInsert(head, 5));
@@ -484,20 +536,34 @@ void MoveWarehouseStock(const QString& warehouse, const QList<StockMove>& lines)
 void MoveGoodsTotals(const QList<GoodsMove>& lines)
 {
     if (lines.isEmpty()) return;
+    // The columns, in the order UpdateRowsById is given them; a row writes
+    // those its lines moved, the others keep what they hold, null included.
+    enum : quint32 {
+        Qty = 1 << 0,            // g_kc
+        Average = 1 << 1,        // g_pjjj
+        PurchaseUses = 1 << 2,   // g_cgpl
+        SaleUses = 1 << 3,       // g_xspl
+        LastPrice = 1 << 4,      // g_scjj
+        Supplier = 1 << 5,       // ghs_sn
+        ProducedUses = 1 << 6,   // g_jgpl
+        ConsumedUses = 1 << 7,   // g_plpl
+        PresetPrice = 1 << 8,    // g_jj
+        CostPrice = 1 << 9,      // g_cbj
+    };
     struct Row {
         qint64 id = 0;
         Money qty;
         std::optional<Money> average;
         qint64 purchaseUses = 0, saleUses = 0, producedUses = 0, consumedUses = 0;
-        QVariant purchaseUsesStored, saleUsesStored, producedUsesStored, consumedUsesStored;
         std::optional<Money> lastPrice;
-        QVariant supplier;
+        QString supplier;
         std::optional<Money> presetPrice, costPrice; // g_jj, g_cbj
+        quint32 written = 0;
     };
     const QStringList goods = DistinctGoods(lines);
     QHash<QString, Row> rows;
-    ReadForGoods(QStringLiteral("select id, g_sn, g_kc, g_pjjj, g_cgpl, g_xspl, g_scjj, ghs_sn, g_jgpl, g_plpl, g_jj, "
-                                "g_cbj from kzm_goods where "),
+    ReadForGoods(QStringLiteral("select id, g_sn, g_kc, g_pjjj, g_cgpl, g_xspl, g_scjj, g_jgpl, g_plpl, g_jj, g_cbj "
+                                "from kzm_goods where "),
                  nullptr, goods, [&](const Statement& q) {
                      const QString g = q.textAt(1);
                      if (rows.contains(g)) return;
@@ -505,60 +571,67 @@ void MoveGoodsTotals(const QList<GoodsMove>& lines)
                      r.id = q.int64At(0);
                      r.qty = q.moneyAt(2);
                      r.average = OptionalMoney(q, 3);
-                     r.purchaseUsesStored = q.valueAt(4);
-                     r.saleUsesStored = q.valueAt(5);
-                     r.purchaseUses = r.purchaseUsesStored.toLongLong();
-                     r.saleUses = r.saleUsesStored.toLongLong();
+                     // (A count held as anything but a whole number counts on
+                     // from what it reads as.)
+                     r.purchaseUses = q.int64At(4);
+                     r.saleUses = q.int64At(5);
                      r.lastPrice = OptionalMoney(q, 6);
-                     r.supplier = q.valueAt(7);
-                     r.producedUsesStored = q.valueAt(8);
-                     r.consumedUsesStored = q.valueAt(9);
-                     r.producedUses = r.producedUsesStored.toLongLong();
-                     r.consumedUses = r.consumedUsesStored.toLongLong();
-                     r.presetPrice = OptionalMoney(q, 10);
-                     r.costPrice = OptionalMoney(q, 11);
+                     r.producedUses = q.int64At(7);
+                     r.consumedUses = q.int64At(8);
+                     r.presetPrice = OptionalMoney(q, 9);
+                     r.costPrice = OptionalMoney(q, 10);
                      rows.insert(g, r);
                  });
     for (const GoodsMove& l : lines) {
         auto it = rows.find(l.goods);
         if (it == rows.end()) continue; // goods that no longer exist have no totals
         Row& r = *it;
-        if (l.averaged) r.average = MovingAverage(r.qty, r.average.value_or(Money()), l.qty, l.price, l.amount);
+        if (l.averaged) {
+            r.average = MovingAverage(r.qty, r.average.value_or(Money()), l.qty, l.price, l.amount);
+            r.written |= Average;
+        }
         r.qty += l.qty;
+        if (!l.qty.isZero()) r.written |= Qty;
         r.purchaseUses += l.purchaseUses;
         r.saleUses += l.saleUses;
         r.producedUses += l.producedUses;
         r.consumedUses += l.consumedUses;
-        if (l.purchaseUses) r.purchaseUsesStored = r.purchaseUses;
-        if (l.saleUses) r.saleUsesStored = r.saleUses;
-        if (l.producedUses) r.producedUsesStored = r.producedUses;
-        if (l.consumedUses) r.consumedUsesStored = r.consumedUses;
+        if (l.purchaseUses) r.written |= PurchaseUses;
+        if (l.saleUses) r.written |= SaleUses;
+        if (l.producedUses) r.written |= ProducedUses;
+        if (l.consumedUses) r.written |= ConsumedUses;
         if (!l.supplier.isEmpty()) {
             r.lastPrice = l.price;
             r.supplier = l.supplier;
+            r.written |= LastPrice | Supplier;
         }
-        if (l.replacesPrices) r.presetPrice = r.costPrice = l.price;
-        if (l.replacesPresetPrice) r.presetPrice = l.price;
+        if (l.replacesPrices) {
+            r.presetPrice = r.costPrice = l.price;
+            r.written |= PresetPrice | CostPrice;
+        }
+        if (l.replacesPresetPrice) {
+            r.presetPrice = l.price;
+            r.written |= PresetPrice;
+        }
     }
     // In the order the lines first name them; goods that no longer exist have no totals.
-    QStringList order;
-    for (const QString& g : goods)
-        if (rows.contains(g)) order << g;
     QList<qint64> ids;
+    QList<quint32> written;
     QList<const Row*> updated;
-    for (const QString& g : std::as_const(order)) {
-        const Row& r = rows[g];
-        ids << r.id;
-        updated << &r;
+    for (const QString& g : goods) {
+        const auto it = rows.constFind(g);
+        if (it == rows.constEnd()) continue;
+        ids << it->id;
+        written << it->written;
+        updated << &*it;
     }
     UpdateRowsById("kzm_goods",
                    {{"g_kc", true}, {"g_pjjj", true}, {"g_cgpl", true}, {"g_xspl", true}, {"g_scjj", true},
                     {"ghs_sn", false}, {"g_jgpl", true}, {"g_plpl", true}, {"g_jj", true}, {"g_cbj", true}},
-                   ids, [&](qsizetype i, RowValues& row) {
+                   ids, written, [&](qsizetype i, RowValues& row) {
                        const Row& r = *updated[i];
-                       row.values(r.qty, r.average, SqlValue(r.purchaseUsesStored), SqlValue(r.saleUsesStored),
-                                  r.lastPrice, SqlValue(r.supplier), SqlValue(r.producedUsesStored),
-                                  SqlValue(r.consumedUsesStored), r.presetPrice, r.costPrice);
+                       row.values(r.qty, r.average, r.purchaseUses, r.saleUses, r.lastPrice, r.supplier,
+                                  r.producedUses, r.consumedUses, r.presetPrice, r.costPrice);
                    });
 }
 

@@ -139,6 +139,7 @@ struct StockMove {
     Money newRowCost;    // cost of a stock row made for goods the warehouse never held
     bool replacesCost{}; // the cost becomes the line's price (goods produced)
     bool presetCost{};   // a row made costs the goods' preset purchase price g_jj instead of newRowCost
+    std::optional<Money> preset{}; // g_jj as the caller read it (else read when a row is made at it)
 };
 
 // kzm_kcsp of the warehouse, line by line in the given order (two lines of

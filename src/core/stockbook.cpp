@@ -160,7 +160,7 @@ void MoveLines(StockKind kind, const QString& warehouse, const QList<StockLine>&
         const Money sold = IsSaleKind(kind) || lentSold ? -moved : Money();
         const Money newRowCost = presetCost ? Money() : l.price;
         const bool replaces = posting && ReplacesPrices(kind);
-        stock.append({l.goods, qty, l.price, amount, averaged, sold, newRowCost, replaces, presetCost});
+        stock.append({l.goods, qty, l.price, amount, averaged, sold, newRowCost, replaces, presetCost, l.preset});
         const int uses = counters ? way : 0;
         totals.append({l.goods, qty, l.price, amount, averaged, IsPurchaseKind(kind) ? uses : 0, IsSaleKind(kind) || lentSold ? uses : 0,
                        posting && IsPurchaseKind(kind) ? supplier : QString(), CountsProcessed(kind) ? uses : 0,

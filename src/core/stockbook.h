@@ -62,6 +62,10 @@ struct StockLine {
     Money qty;    // as on the document
     Money price;  // the line's unit price
     Money amount; // the line's amount (purchase receipts average by it)
+    // The goods' preset purchase price g_jj as the posting read it with its
+    // lines: a stock row made for a sale, a return or lent goods costs it,
+    // without reading it again.
+    std::optional<Money> preset{};
 };
 
 // Moves the warehouse's stock rows and the goods totals by the lines of one

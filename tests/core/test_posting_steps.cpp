@@ -79,12 +79,15 @@ private slots:
 
     // Two lines of one goods: the second works on the result of the first;
     // goods leaving keep the cost and count as sold; a warehouse that never
-    // held a goods gets its row.
+    // held a goods gets its row, at the preset price the caller read (G4) or
+    // at the goods' own (G5, g_jj 1) when it read none.
     void warehouseStockLineByLine()
     {
         TestDatabase db;
         AddGoods("G1", "10", "5");
         AddGoods("G2", "0", "0");
+        AddGoods("G4", "0", "0");
+        AddGoods("G5", "0", "0");
         AddStock("100001", "G1", "10", "5", "2");
         AddStock("100009", "G1", "7", "3", "0"); // another warehouse
         MoveWarehouseStock("100001", {
@@ -93,9 +96,13 @@ private slots:
                                          {"G2", M("-3"), M("9"), {}, false, M("3"), M("4.2")},
                                          {"G1", M("-1"), M("9"), {}, false, M("1"), {}},
                                          {"G3", M("2"), M("1.5"), M("3"), true, {}, {}},
+                                         {"G4", M("-2"), M("9"), {}, false, M("2"), {}, false, true, M("7.5")},
+                                         {"G5", M("-1"), M("9"), {}, false, M("1"), {}, false, true},
+                                         {"G4", M("-1"), M("9"), {}, false, M("1"), {}, false, true, M("8")},
                                      });
         QCOMPARE(Rows("select ck_sn, g_sn, kc_sl, kc_cbj, kc_xssl from kzm_kcsp order by id"),
-                 (QStringList{"100001|G1|24|6|3", "100009|G1|7|3|0", "100001|G2|-3|4.2|3", "100001|G3|2|1.5|0"}));
+                 (QStringList{"100001|G1|24|6|3", "100009|G1|7|3|0", "100001|G2|-3|4.2|3", "100001|G3|2|1.5|0",
+                              "100001|G4|-3|7.5|3", "100001|G5|-1|1|1"}));
     }
 
     void goodsTotalsLineByLine()

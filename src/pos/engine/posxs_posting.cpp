@@ -80,7 +80,7 @@ PosSaleOutcome PostPosBody(const PostingContext& ctx, const PosSale& s, const Do
         journal.append({l.goods, l.price, l.qty, l.amount, l.amount - l.qty * l.average, l.operatorName, l.serials,
                         l.batch});
         if (l.qty > Money()) changes.append({l.goods, {}, {}, {}, l.qty, {}, {}});
-        if (l.goods != kDiscountGoodsSn && l.goodsExists) stock.append({l.goods, l.qty, l.price, l.amount});
+        if (l.goods != kDiscountGoodsSn && l.goodsExists) stock.append({l.goods, l.qty, l.price, l.amount, l.preset});
     }
 
     // The money: payable from the lines, the round-off within the cashier's

@@ -217,7 +217,7 @@ Outcome<PosReturnResult> PostReturnBody(const PostingContext& ctx, const PosRetu
         cost += l.qty * l.average;
         if (l.goodsExists) {
             labels.insert(l.goods, l.label);
-            stock.append({l.goods, l.qty, l.price, l.amount});
+            stock.append({l.goods, l.qty, l.price, l.amount, l.preset});
         }
         journal.append({l.goods, l.price, -l.qty, -l.amount, l.qty * l.average - l.amount, l.operatorName, l.serials,
                         l.batch, l.qty});

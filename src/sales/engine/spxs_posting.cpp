@@ -80,7 +80,7 @@ SaleResult PostBody(const Posting& p, const DocumentParties& state)
         if (l.goods == kDiscountGoodsSn) continue; // balances the total, never stocked
         due += l.amount;
         ++goodsLines;
-        if (l.goodsExists) stock.append({l.goods, l.qty, l.price, l.amount});
+        if (l.goodsExists) stock.append({l.goods, l.qty, l.price, l.amount, l.preset});
     }
     if (const Refusal ok = CheckStockOut(StockKind::Sale, s.warehouseCode, stock); !ok)
         return SaleResult::Refused(ok.refusal());

@@ -66,7 +66,7 @@ ReturnResult PostBody(const CustomerReturn& r, const PostingContext& ctx, const 
         if (l.qty > Money()) changes.append({l.goods, {}, {}, {}, {}, l.qty, {}});
         if (l.goods == kDiscountGoodsSn) continue; // balances the total, never stocked
         lineDue += l.amount;
-        if (l.goodsExists) stock.append({l.goods, l.qty, l.price, l.amount});
+        if (l.goodsExists) stock.append({l.goods, l.qty, l.price, l.amount, l.preset});
     }
     const Money due =
         whole ? QueryMoney(QStringLiteral("select ls_yfje from kzm_lsxsd where gl_djh=? order by id limit 1"),
