@@ -1777,6 +1777,13 @@ const char* Statement::utf8(const QString& text, int* size)
         const QChar* u = text.constData();
         const qsizetype n = text.size();
         qsizetype i = 0;
+        // (Four characters at a time while they are all ASCII.)
+        for (; i + 4 <= n; i += 4) {
+            quint64 w;
+            std::memcpy(&w, u + i, sizeof w);
+            if (w & 0xff80ff80ff80ff80ULL) break;
+            for (int k = 0; k < 4; ++k) at[i + k] = char(u[i + k].unicode());
+        }
         for (; i < n && u[i].unicode() < 0x80; ++i) at[i] = char(u[i].unicode());
         char* end = i == n ? at + n : encoder.appendToBuffer(at + i, QStringView(text).mid(i));
         used_ = end - inline_;

@@ -463,7 +463,9 @@ void MoveWarehouseStock(const QString& warehouse, const QList<StockMove>& lines)
         Money qty;
         std::optional<Money> cost;
         std::optional<Money> sold;
-        quint32 written = 0; // the columns the lines moved: kc_sl 1, kc_cbj 2, kc_xssl 4
+        // The columns the lines moved: kc_cbj 2, kc_xssl 4; the quantity kc_sl
+        // (1) always, a NULL one becoming 0.
+        quint32 written = 1;
     };
     // Every goods gets its row written, in the order the lines first name it.
     const QStringList order = DistinctGoods(lines);
@@ -500,7 +502,6 @@ void MoveWarehouseStock(const QString& warehouse, const QList<StockMove>& lines)
             else if (l.replacesCost) r.cost = l.price;
             if (l.averaged || l.replacesCost) r.written |= 2;
             r.qty += l.qty;
-            if (!l.qty.isZero()) r.written |= 1;
             if (!l.sold.isZero()) {
                 r.sold = r.sold.value_or(Money()) + l.sold;
                 r.written |= 4;
@@ -537,7 +538,8 @@ void MoveGoodsTotals(const QList<GoodsMove>& lines)
 {
     if (lines.isEmpty()) return;
     // The columns, in the order UpdateRowsById is given them; a row writes
-    // those its lines moved, the others keep what they hold, null included.
+    // its quantity and the columns its lines moved, the others keep what
+    // they hold, null included.
     enum : quint32 {
         Qty = 1 << 0,            // g_kc
         Average = 1 << 1,        // g_pjjj
@@ -558,7 +560,7 @@ void MoveGoodsTotals(const QList<GoodsMove>& lines)
         std::optional<Money> lastPrice;
         QString supplier;
         std::optional<Money> presetPrice, costPrice; // g_jj, g_cbj
-        quint32 written = 0;
+        quint32 written = Qty; // (the quantity always, a NULL one becoming 0)
     };
     const QStringList goods = DistinctGoods(lines);
     QHash<QString, Row> rows;
@@ -591,7 +593,6 @@ void MoveGoodsTotals(const QList<GoodsMove>& lines)
             r.written |= Average;
         }
         r.qty += l.qty;
-        if (!l.qty.isZero()) r.written |= Qty;
         r.purchaseUses += l.purchaseUses;
         r.saleUses += l.saleUses;
         r.producedUses += l.producedUses;
