@@ -1619,21 +1619,6 @@ const QString& MainConnectionName()
     return main;
 }
 
-// Whether the bytes are all ASCII (which read the same as Latin-1).
-bool IsAscii(const char* bytes, int size)
-{
-    const auto* p = reinterpret_cast<const unsigned char*>(bytes);
-    int i = 0;
-    for (; i + 8 <= size; i += 8) {
-        quint64 w;
-        std::memcpy(&w, p + i, 8);
-        if (w & 0x8080808080808080ULL) return false;
-    }
-    for (; i < size; ++i)
-        if (p[i] & 0x80) return false;
-    return true;
-}
-
 // A text cell as the general reads decode it (RowStore): plain UTF-8 as
 // such, any other text through the engine's own conversion; never null.
 QString ColumnText(sqlite3_value* v)
@@ -1641,7 +1626,7 @@ QString ColumnText(sqlite3_value* v)
     const auto* u = reinterpret_cast<const char*>(sqlite3_value_text(v));
     const int size = sqlite3_value_bytes(v);
     // (Codes, dates and numbers are ASCII: read without decoding.)
-    if (u && size && IsAscii(u, size)) return QString::fromLatin1(u, size);
+    if (u && size && RowStore::AsciiPrefix(u, size) == size) return QString::fromLatin1(u, size);
     if (u && RowStore::IsPlainUtf8(u, size)) return size ? QString::fromUtf8(u, size) : QStringLiteral("");
     const auto* w = static_cast<const QChar*>(sqlite3_value_text16(v));
     if (!w) throw EngineError(SQLITE_NOMEM, QString::fromUtf8(sqlite3_errstr(SQLITE_NOMEM)), QString());

@@ -458,14 +458,19 @@ Money MovingAverage(Money stockQty, Money cost, Money qty, Money price, Money am
 void MoveWarehouseStock(const QString& warehouse, const QList<StockMove>& lines)
 {
     if (lines.isEmpty()) return;
+    // The columns, in the order UpdateRowsById is given them; a row writes
+    // its quantity and the columns its lines moved.
+    enum : quint32 {
+        Qty = 1 << 0,  // kc_sl
+        Cost = 1 << 1, // kc_cbj
+        Sold = 1 << 2, // kc_xssl
+    };
     struct Row {
         qint64 id = 0; // 0: a row to make
         Money qty;
         std::optional<Money> cost;
         std::optional<Money> sold;
-        // The columns the lines moved: kc_cbj 2, kc_xssl 4; the quantity kc_sl
-        // (1) always, a NULL one becoming 0.
-        quint32 written = 1;
+        quint32 written = Qty; // (the quantity always, a NULL one becoming 0)
     };
     // Every goods gets its row written, in the order the lines first name it.
     const QStringList order = DistinctGoods(lines);
@@ -500,11 +505,11 @@ void MoveWarehouseStock(const QString& warehouse, const QList<StockMove>& lines)
             Row& r = *it;
             if (l.averaged) r.cost = MovingAverage(r.qty, r.cost.value_or(Money()), l.qty, l.price, l.amount);
             else if (l.replacesCost) r.cost = l.price;
-            if (l.averaged || l.replacesCost) r.written |= 2;
+            if (l.averaged || l.replacesCost) r.written |= Cost;
             r.qty += l.qty;
             if (!l.sold.isZero()) {
                 r.sold = r.sold.value_or(Money()) + l.sold;
-                r.written |= 4;
+                r.written |= Sold;
             }
         }
     }

@@ -243,25 +243,29 @@ void RowStore::removeRow(int r)
     seekEnd();
 }
 
+qsizetype RowStore::AsciiPrefix(const char* bytes, qsizetype size)
+{
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes);
+    qsizetype i = 0;
+    // Eight bytes at a time.
+    for (; i + 8 <= size; i += 8) {
+        quint64 w;
+        std::memcpy(&w, p + i, 8);
+        if (w & 0x8080808080808080ULL) break;
+    }
+    while (i < size && p[i] < 0x80) ++i;
+    return i;
+}
+
 bool RowStore::IsPlainUtf8(const char* bytes, qsizetype size)
 {
     const auto* p = reinterpret_cast<const unsigned char*>(bytes);
     qsizetype i = 0;
     if (size >= 3 && p[0] == 0xEF && p[1] == 0xBB && p[2] == 0xBF) return false;
     while (i < size) {
-        // Runs of ASCII eight bytes at a time.
-        while (i + 8 <= size) {
-            quint64 w;
-            std::memcpy(&w, p + i, 8);
-            if (w & 0x8080808080808080ULL) break;
-            i += 8;
-        }
+        i += AsciiPrefix(bytes + i, size - i);
         if (i >= size) break;
         const unsigned c = p[i];
-        if (c < 0x80) {
-            ++i;
-            continue;
-        }
         const auto cont = [&](qsizetype k) { return i + k < size && (p[i + k] & 0xC0) == 0x80; };
         if (c < 0xC2) return false; // a continuation byte, or an overlong two-byte form
         if (c < 0xE0) {

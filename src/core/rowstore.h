@@ -59,6 +59,9 @@ public:
     // (it reads those two as the replacement mark, and keeps the mark that
     // fromUtf8 drops).
     static bool IsPlainUtf8(const char* bytes, qsizetype size);
+    // How many bytes from the start are ASCII (all of them: the bytes read
+    // the same as Latin-1).
+    static qsizetype AsciiPrefix(const char* bytes, qsizetype size);
 
 private:
     enum Kind : quint8 { Invalid, Null, Integer, Real, Text, EmptyText, Value };
